@@ -1,0 +1,42 @@
+#pragma once
+
+#include "EventEnums.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+// One dated event the user keeps. A plain value: two events are equal when all
+// eleven fields are equal (the picture compared byte by byte).
+struct Event
+{
+    QUuid id = QUuid::createUuid();
+    QString name;
+    QDateTime date;
+    EventUnit unit = EventUnit::day;
+    EventRepeat repeatRule = EventRepeat::noRepeat;
+    EventReminder reminder = EventReminder::noRemind;
+    std::optional<QString> icon;
+    std::optional<QByteArray> iconImageData;
+    EventType type = EventType::date;
+    QDateTime createdAt; // the caller sets it; see makeEvent()
+    qint64 manualSortOrder = 0;
+
+    // The date shown and counted for the event: its own date unless it
+    // repeats and lies before today (see DateCalculator::nextOccurrence).
+    [[nodiscard]] QDateTime nextOccurrence() const;
+
+    // The id as upper-case 8-4-4-4-12 text, as files and list ids write it.
+    [[nodiscard]] QString idText() const;
+
+    friend bool operator==(const Event&, const Event&) = default;
+};
+
+// A new record with a fresh id and the current time (from Clock) as createdAt.
+[[nodiscard]] Event makeEvent(const QString& name, const QDateTime& date);
+
+// Upper-case canonical text of a UUID.
+[[nodiscard]] QString uuidText(const QUuid& id);

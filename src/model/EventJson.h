@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Event.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+// The JSON form of the event list: what the event file, export and import use.
+namespace EventJson {
+
+// The whole list as the one canonical document: pretty-printed, keys sorted,
+// whole-second UTC dates with "Z", padded Base64, escaped forward slashes,
+// upper-case UUIDs, "icon"/"iconImageData" left out when absent.
+[[nodiscard]] QByteArray encode(const QList<Event>& events);
+
+struct DecodeResult
+{
+    QList<Event> events;
+    // Empty on success; otherwise says which element and which key was wrong.
+    QString error;
+    [[nodiscard]] bool ok() const { return error.isEmpty(); }
+};
+
+// Reads a document strictly: any invalid member fails the whole document.
+// `readTime` is the creation time given to events that have no "createdAt".
+[[nodiscard]] DecodeResult decode(QByteArrayView json, const QDateTime& readTime);
+
+} // namespace EventJson

@@ -1,0 +1,61 @@
+#include "Clock.h"
+
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
+
+#include <atomic>
+#include <limits>
+
+namespace {
+
+constexpr qint64 kNotPinned = std::numeric_limits<qint64>::min();
+
+std::atomic<qint64> pinnedMSecs{kNotPinned};
+std::atomic<quint64> currentGeneration{1};
+
+} // namespace
+
+QDateTime Clock::now()
+{
+    return QDateTime::fromMSecsSinceEpoch(nowMSecs(), Qt::UTC);
+}
+
+qint64 Clock::nowMSecs()
+{
+    const qint64 pinned = pinnedMSecs.load(std::memory_order_relaxed);
+    return pinned == kNotPinned ? QDateTime::currentMSecsSinceEpoch() : pinned;
+}
+
+void Clock::setNow(const QDateTime& moment)
+{
+    pinnedMSecs.store(moment.toMSecsSinceEpoch(), std::memory_order_relaxed);
+}
+
+void Clock::advance(qint64 msecs)
+{
+    pinnedMSecs.store(nowMSecs() + msecs, std::memory_order_relaxed);
+}
+
+void Clock::resetNow()
+{
+    pinnedMSecs.store(kNotPinned, std::memory_order_relaxed);
+}
+
+void Clock::setTimeZone(const QByteArray& ianaId)
+{
+    icu::TimeZone::adoptDefault(
+        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(ianaId.toStdString())));
+    currentGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Clock::setLocale(const QByteArray& name)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale(name.constData()), status);
+    currentGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
+quint64 Clock::generation()
+{
+    return currentGeneration.load(std::memory_order_relaxed);
+}

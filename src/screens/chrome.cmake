@@ -1,0 +1,6 @@
+# Root view, screen transitions and shared chrome.
+list(APPEND SCREENS_QML
+    ContentView.qml
+)
+list(APPEND SCREENS_SOURCES
+)

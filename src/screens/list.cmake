@@ -1,0 +1,5 @@
+# The main list: toolbar, rows, icon preview, progress rows.
+list(APPEND SCREENS_QML
+)
+list(APPEND SCREENS_SOURCES
+)
