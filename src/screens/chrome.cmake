@@ -3,4 +3,5 @@ list(APPEND SCREENS_QML
     ContentView.qml
 )
 list(APPEND SCREENS_SOURCES
+    AppContext.h
 )
