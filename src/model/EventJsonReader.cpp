@@ -1,6 +1,7 @@
 #include "Base64.h"
 #include "EventJson.h"
 #include "Iso8601.h"
+#include "JsonNumberText.h"
 
 #include <QCborValue>
 #include <QJsonArray>
@@ -54,10 +55,21 @@ QString quoted(QStringView text)
     return u'"' + text.left(kLimit).toString() + QStringLiteral("\u2026\"");
 }
 
+// What the elements share: the text of the document, and the written form of
+// every "manualSortOrder", found only once a value needs it.
+struct DocumentText
+{
+    QByteArrayView json;
+    std::optional<QList<QByteArrayView>> orderTexts;
+};
+
 class ElementReader
 {
 public:
-    ElementReader(qsizetype index, const QJsonObject& object) : m_index(index), m_object(object) {}
+    ElementReader(qsizetype index, const QJsonObject& object, DocumentText& document)
+        : m_index(index), m_object(object), m_document(document)
+    {
+    }
 
     [[noreturn]] void fail(QLatin1StringView key, const QString& what) const
     {
@@ -123,6 +135,7 @@ public:
 private:
     qsizetype m_index;
     const QJsonObject& m_object;
+    DocumentText& m_document;
 };
 
 int hexValue(char16_t c)
@@ -181,20 +194,40 @@ qint64 ElementReader::integer(QLatin1StringView key, const QJsonValue& value) co
     if (!value.isDouble()) {
         fail(key, QStringLiteral("expected an integer, found %1").arg(typeName(value)));
     }
-    // QJsonDocument keeps a number written without fraction or exponent that
-    // fits 64 bits as an exact integer, anything else as a double. Only the
-    // former is a position: a double would round large values silently.
+    const auto notWhole = [&](const QString& shown) {
+        fail(key, QStringLiteral("%1 is not a whole number between -2^63 and 2^63-1").arg(shown));
+    };
+    // QJsonDocument keeps an integral number that fits 64 bits as an integer
+    // and anything else as a double, which is refused.
     const QCborValue number = QCborValue::fromJsonValue(value);
     if (!number.isInteger()) {
-        fail(key, QStringLiteral("%1 is not a whole number between -2^63 and 2^63-1")
-                      .arg(QString::number(value.toDouble(), 'g', 17)));
+        notWhole(QString::number(value.toDouble(), 'g', 17));
     }
-    return number.toInteger();
+    const qint64 integer = number.toInteger();
+    // Below 2^53 every double is exact, so the integer is what was written.
+    // Beyond, it may be a rounded 9007199254740993.0 or -9223372036854775809:
+    // only the written text can tell.
+    constexpr qint64 kExactDoubles = qint64(1) << 53;
+    if (integer > -kExactDoubles && integer < kExactDoubles) {
+        return integer;
+    }
+    if (!m_document.orderTexts) {
+        m_document.orderTexts = JsonNumberText::memberNumbers(m_document.json, "manualSortOrder");
+    }
+    const QByteArrayView text = m_index < m_document.orderTexts->size()
+                                    ? m_document.orderTexts->at(m_index)
+                                    : QByteArrayView();
+    const std::optional<qint64> written = JsonNumberText::plainInteger(text);
+    if (!written || *written != integer) {
+        notWhole(text.isEmpty() ? QString::number(integer) : QString::fromLatin1(text));
+    }
+    return integer;
 }
 
-Event readEvent(qsizetype index, const QJsonObject& object, const QDateTime& readTime)
+Event readEvent(qsizetype index, const QJsonObject& object, const QDateTime& readTime,
+                DocumentText& document)
 {
-    const ElementReader reader(index, object);
+    const ElementReader reader(index, object, document);
     const QUuid id = reader.uuid(QLatin1StringView("id"), reader.required(QLatin1StringView("id")));
     QString name =
         reader.string(QLatin1StringView("name"), reader.required(QLatin1StringView("name")));
@@ -261,6 +294,7 @@ EventJson::DecodeResult EventJson::decode(QByteArrayView json, const QDateTime& 
         return {{}, QStringLiteral("the document is not a JSON array")};
     }
     const QJsonArray array = document.array();
+    DocumentText text{json, std::nullopt};
     DecodeResult result;
     result.events.reserve(array.size());
     try {
@@ -271,7 +305,7 @@ EventJson::DecodeResult EventJson::decode(QByteArrayView json, const QDateTime& 
                                     .arg(index)
                                     .arg(typeName(element))};
             }
-            result.events.append(readEvent(index, element.toObject(), readTime));
+            result.events.append(readEvent(index, element.toObject(), readTime, text));
         }
     } catch (const ReadFault& fault) {
         return {{}, fault.message};
