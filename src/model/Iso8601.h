@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QStringView>
 
 // The date-time text of the event file: RFC 3339 "internet date-time".
@@ -19,6 +20,7 @@ inline constexpr qint64 kMaxMSecs = 253402300799999;
 // a lower-case "t"/"z" and a numeric offset ("+02:00", "-0530"), converting to
 // UTC. Anything else, or a moment outside the four-digit years, gives nothing.
 [[nodiscard]] std::optional<qint64> parse(QStringView text);
+[[nodiscard]] std::optional<qint64> parse(QByteArrayView text);
 
 // Appends the canonical UTC text with whole seconds ("2025-03-14T09:30:00Z"):
 // the fraction is dropped, so 09:30:00.999 is written as 09:30:00. Returns

@@ -38,7 +38,7 @@ private slots:
     void manualSortOrder_data();
     void manualSortOrder();
     void secondElementNamedInError();
-    void bigPositionsCheckedInTheirOwnElement();
+    void repeatedAndNestedKeys();
     void deepNestingAndHugeInputFailCleanly();
 };
 
@@ -149,8 +149,12 @@ void tst_EventJsonReader::badDocuments_data()
     QTest::addRow("trailing garbage") << document() + "x"
                                       << "not valid JSON";
     QTest::addRow("object at top") << QByteArray(R"({"id":"x"})") << "not a JSON array";
-    QTest::addRow("string at top") << QByteArray(R"("[]")") << "not valid JSON";
+    QTest::addRow("string at top") << QByteArray(R"("[]")") << "not a JSON array";
     QTest::addRow("invalid UTF-8") << QByteArray("[\"\xff\"]") << "not valid JSON";
+    QTest::addRow("lone surrogate escape") << QByteArray(R"(["\ud800"])") << "not valid JSON";
+    QTest::addRow("number beyond 64 bits anywhere")
+        << document(R"("extra":-9223372036854775809)") << "not valid JSON";
+    QTest::addRow("too deep") << QByteArray(5000, '[') + QByteArray(5000, ']') << "not valid JSON";
     QTest::addRow("element not an object") << QByteArray("[1]") << "element 0: expected an object";
     QTest::addRow("null element") << QByteArray("[null]") << "element 0: expected an object";
 
@@ -274,16 +278,17 @@ void tst_EventJsonReader::manualSortOrder_data()
                               << std::numeric_limits<qint64>::min();
     QTest::addRow("negative zero") << QByteArray("-0") << true << qint64(0);
     QTest::addRow("one past largest") << QByteArray("9223372036854775808") << false << qint64(0);
-    QTest::addRow("one past smallest") << QByteArray("-9223372036854775809") << false << qint64(0);
+    QTest::addRow("largest unsigned") << QByteArray("18446744073709551615") << false << qint64(0);
     QTest::addRow("fraction") << QByteArray("1.5") << false << qint64(0);
-    // Small integral values are exact whatever their spelling.
+    QTest::addRow("tiny fraction") << QByteArray("-0.001") << false << qint64(0);
+    // Small whole values are exact whatever their spelling.
     QTest::addRow("whole number with point") << QByteArray("1.0") << true << qint64(1);
     QTest::addRow("exponent") << QByteArray("1e2") << true << qint64(100);
     QTest::addRow("rounded past 2^53") << QByteArray("9007199254740993.0") << false << qint64(0);
     QTest::addRow("exponent past 2^53") << QByteArray("1e18") << false << qint64(0);
+    QTest::addRow("huge exponent") << QByteArray("1e30") << false << qint64(0);
     QTest::addRow("exactly 2^53") << QByteArray("9007199254740992") << true << 9007199254740992LL;
     QTest::addRow("below -2^53") << QByteArray("-9007199254740993") << true << -9007199254740993LL;
-    QTest::addRow("huge exponent") << QByteArray("1e30") << false << qint64(0);
     QTest::addRow("text") << QByteArray("\"5\"") << false << qint64(0);
     QTest::addRow("boolean") << QByteArray("false") << false << qint64(0);
 }
@@ -317,17 +322,17 @@ void tst_EventJsonReader::secondElementNamedInError()
              QStringLiteral(R"(element 5: key "unit": "fortnight" is not a valid value)"));
 }
 
-void tst_EventJsonReader::bigPositionsCheckedInTheirOwnElement()
+void tst_EventJsonReader::repeatedAndNestedKeys()
 {
-    // Decoys: the key as a value, in a nested object, in an escaped string,
-    // repeated (the last one counts), and elements without the key.
+    // The key as a value, in a nested object, escaped, and repeated (the last
+    // one counts); nested members are not the element's own.
     const QByteArray head =
         R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"n","date":"2025-03-14T09:30:00Z")";
     const QByteArray json =
         "[ " + head + R"(, "x" : "manualSortOrder", "y":{"manualSortOrder":1.5}},)" + head +
         R"(, "name\\":"\"manualSortOrder\" : 1.5", "manualSortOrder" : 1, "manualSortOrder":)" +
         R"( 9007199254740993 },)" + head + "},\n" + head +
-        R"(,"manualSortOrder":-9223372036854775808}])";
+        R"(,"manual\u0053ortOrder":-9223372036854775808, "unit":"year", "unit":"week"}])";
     const EventJson::DecodeResult result = EventJson::decode(json, kReadTime);
     QVERIFY2(result.ok(), qPrintable(result.error));
     QCOMPARE(result.events.size(), 4);
@@ -335,13 +340,7 @@ void tst_EventJsonReader::bigPositionsCheckedInTheirOwnElement()
     QCOMPARE(result.events[1].manualSortOrder, 9007199254740993LL);
     QCOMPARE(result.events[2].manualSortOrder, 0);
     QCOMPARE(result.events[3].manualSortOrder, std::numeric_limits<qint64>::min());
-
-    QByteArray rounded = json;
-    rounded.replace("-9223372036854775808", "-9223372036854775809");
-    QCOMPARE(
-        EventJson::decode(rounded, kReadTime).error,
-        QStringLiteral(R"(element 3: key "manualSortOrder": -9223372036854775809 is not a whole )"
-                       R"(number between -2^63 and 2^63-1)"));
+    QCOMPARE(result.events[3].unit, EventUnit::week);
 }
 
 void tst_EventJsonReader::deepNestingAndHugeInputFailCleanly()

@@ -27,6 +27,7 @@ private slots:
     void unwritableDateGivesNothing_data();
     void unwritableDateGivesNothing();
     void writesValidJsonForEveryCodeUnit();
+    void loneSurrogatesBecomeReplacementCharacters();
 };
 
 void tst_EventJsonWriter::writesTheGoldenFile()
@@ -100,13 +101,6 @@ void tst_EventJsonWriter::roundTrip_data()
     QTest::addColumn<QList<Event>>("events");
 
     QTest::addRow("golden") << goldenEvents();
-
-    Event surrogates = goldenEvents().first();
-    // A lone surrogate cannot be UTF-8; it must still come back as it was.
-    surrogates.name = QString(QChar(0xd800)) + QStringLiteral("x") + QChar(0xdfff) +
-                      QStringLiteral("😀") + QChar(0xdbff);
-    surrogates.icon = QString(QChar(0xdc00));
-    QTest::addRow("lone surrogates") << QList<Event>{surrogates};
 
     Event controls = goldenEvents().first();
     QString everyLowCharacter;
@@ -211,7 +205,7 @@ void tst_EventJsonWriter::unwritableDateGivesNothing()
 void tst_EventJsonWriter::writesValidJsonForEveryCodeUnit()
 {
     // Every UTF-16 code unit, alone, in a name: the result parses, and the
-    // name reads back unchanged.
+    // name reads back unchanged (a lone surrogate as U+FFFD).
     QList<Event> events;
     Event event = goldenEvents().first();
     for (int unit = 0; unit < 0x10000; unit += 7) {
@@ -225,7 +219,25 @@ void tst_EventJsonWriter::writesValidJsonForEveryCodeUnit()
     QCOMPARE(error.error, QJsonParseError::NoError);
     const EventJson::DecodeResult result = EventJson::decode(written, QDateTime());
     QVERIFY2(result.ok(), qPrintable(result.error));
-    QCOMPARE(result.events, events);
+    QCOMPARE(result.events.size(), events.size());
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        const QChar unit = events[i].name.front();
+        const QString expected = unit.isSurrogate() ? QStringLiteral("\ufffd|") : events[i].name;
+        QCOMPARE(result.events[i].name, expected);
+    }
+}
+
+void tst_EventJsonWriter::loneSurrogatesBecomeReplacementCharacters()
+{
+    Event event = goldenEvents().first();
+    event.name = QString(QChar(0xd800)) + QStringLiteral("x") + QChar(0xdfff) +
+                 QStringLiteral("😀") + QChar(0xdbff);
+    event.icon = QString(QChar(0xdc00));
+    const QByteArray written = EventJson::encode({event});
+    const EventJson::DecodeResult result = EventJson::decode(written, QDateTime());
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.events.first().name, QStringLiteral("\ufffdx\ufffd😀\ufffd"));
+    QCOMPARE(result.events.first().icon, QStringLiteral("\ufffd"));
 }
 
 QTEST_GUILESS_MAIN(tst_EventJsonWriter)
