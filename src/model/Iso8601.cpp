@@ -51,19 +51,13 @@ constexpr int daysInMonth(int year, int month)
     return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
 }
 
-// The code unit at `i` of a UTF-16 or UTF-8 text, as a number.
-inline char32_t unitAt(QStringView text, qsizetype i)
-{
-    return text[i].unicode();
-}
-
 inline char32_t unitAt(QByteArrayView text, qsizetype i)
 {
     return static_cast<unsigned char>(text[i]);
 }
 
 // Reads `count` decimal digits at `pos`; -1 when any of them is not a digit.
-template<typename View> int digits(View text, qsizetype pos, int count)
+int digits(QByteArrayView text, qsizetype pos, int count)
 {
     if (pos + count > text.size()) {
         return -1;
@@ -79,7 +73,7 @@ template<typename View> int digits(View text, qsizetype pos, int count)
     return value;
 }
 
-template<typename View> bool charAt(View text, qsizetype pos, char16_t expected)
+bool charAt(QByteArrayView text, qsizetype pos, char16_t expected)
 {
     return pos < text.size() && unitAt(text, pos) == expected;
 }
@@ -93,7 +87,7 @@ void appendDigits(char*& out, int value, int count)
     out += count;
 }
 
-template<typename View> std::optional<qint64> parseText(View text)
+std::optional<qint64> parseText(QByteArrayView text)
 {
     // YYYY-MM-DDTHH:MM:SS is 19 characters; a zone adds at least one more.
     const int year = digits(text, 0, 4);
@@ -168,14 +162,9 @@ template<typename View> std::optional<qint64> parseText(View text)
 
 } // namespace
 
-std::optional<qint64> Iso8601::parse(QStringView text)
+std::optional<qint64> Iso8601::parse(QByteArrayView utf8)
 {
-    return parseText(text);
-}
-
-std::optional<qint64> Iso8601::parse(QByteArrayView text)
-{
-    return parseText(text);
+    return parseText(utf8);
 }
 
 bool Iso8601::appendUtc(QByteArray& out, qint64 msecsSinceEpoch)
