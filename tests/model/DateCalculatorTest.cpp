@@ -108,6 +108,8 @@ void DateCalculatorTest::nextOccurrence_data()
                "2011-12-20 10:00", R::daily, "2011-12-31 10:00", 0);
     occurrence("daily from the day before the skip", "Pacific/Apia", "2011-12-31 12:00",
                "2011-12-29 10:00", R::daily, "2011-12-31 10:00", 0);
+    occurrence("weekly keeps its weekday across the skipped day", "Pacific/Apia",
+               "2011-12-31 12:00", "2011-12-22 10:00", R::weekly, "2012-01-05 10:00", 5);
     occurrence("monthly onto the skipped day", "Pacific/Apia", "2011-12-31 12:00",
                "2011-11-30 10:00", R::monthly, "2011-12-31 10:00", 0);
 
@@ -209,8 +211,10 @@ void DateCalculatorTest::remaining_data()
     row("repeated midnight hour to tomorrow", havana, "2024-11-03T05:30:00Z", "2024-11-04 00:00",
         U::day, 1);
     const QByteArray apia = "Pacific/Apia";
-    row("back across the skipped day", apia, "2011-12-31 12:00", "2011-12-29 12:00", U::day, -1);
-    row("ahead across the skipped day", apia, "2011-12-29 12:00", "2011-12-31 00:00", U::day, 1);
+    // Calendar days: 29 and 31 December are two dates apart, and a weekly
+    // event keeps its weekday.
+    row("back across the skipped day", apia, "2011-12-31 12:00", "2011-12-29 12:00", U::day, -2);
+    row("ahead across the skipped day", apia, "2011-12-29 12:00", "2011-12-31 00:00", U::day, 2);
     row("a month back across the skipped day", apia, "2011-12-31 12:00", "2011-11-30 12:00",
         U::month, -1);
 }

@@ -92,9 +92,9 @@ void TimeProgressTest::periods_data()
         1);
     row("repeated midnight hour", "America/Havana", "en_US", "2024-11-03T05:30:00Z", P::day,
         {30, 1440}, secondsOf(0, 30, 0) / 86400);
-    // Samoa's fourth quarter of 2011 had one day less.
+    // Calendar days, also in Samoa's fourth quarter of 2011 that lost a date.
     row("quarter with a skipped day", "Pacific/Apia", "en_US", "2011-12-31 12:00", P::quarter,
-        {90, 91}, 90.0 / 91);
+        {91, 92}, 91.0 / 92);
     row("year with a skipped day", "Pacific/Apia", "en_US", "2011-12-31 12:00", P::year, {365, 365},
         1);
     // The user's calendar decides: Nowruz (21 March 2025) opens the Persian year.
