@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
-#include <unicode/basictz.h>
 #include <unicode/calendar.h>
 
 namespace {
@@ -84,7 +83,7 @@ LocalCalendar::LocalCalendar()
     }
     m_dateCalendar.reset(m_calendar->clone());
     m_dateCalendar->setTimeZone(*icu::TimeZone::getGMT());
-    m_zone = dynamic_cast<const icu::BasicTimeZone*>(&m_calendar->getTimeZone());
+    m_offsets = std::make_unique<ZoneOffsets>(m_calendar->getTimeZone());
     const char* type = m_calendar->getType();
     m_gregorian = std::strcmp(type, "gregorian") == 0 || std::strcmp(type, "iso8601") == 0;
 }
@@ -93,28 +92,14 @@ LocalCalendar::~LocalCalendar() = default;
 
 int LocalCalendar::offsetAt(qint64 msecs) const
 {
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t raw = 0;
-    int32_t dst = 0;
-    m_calendar->getTimeZone().getOffset(double(msecs), false, raw, dst, status);
-    return U_SUCCESS(status) ? raw + dst : 0;
+    return m_offsets->at(msecs);
 }
 
 int LocalCalendar::offsetFromLocal(qint64 localMSecs, bool firstOfRepeated) const
 {
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t raw = 0;
-    int32_t dst = 0;
-    if (m_zone) {
-        // A skipped wall time takes the offset in force before the gap, as
-        // icu::Calendar does when it turns fields into an instant.
-        m_zone->getOffsetFromLocal(double(localMSecs), UCAL_TZ_LOCAL_FORMER,
-                                   firstOfRepeated ? UCAL_TZ_LOCAL_FORMER : UCAL_TZ_LOCAL_LATTER,
-                                   raw, dst, status);
-    } else {
-        m_calendar->getTimeZone().getOffset(double(localMSecs), true, raw, dst, status);
-    }
-    return U_SUCCESS(status) ? raw + dst : 0;
+    // A skipped wall time takes the offset in force before the gap, as
+    // icu::Calendar does when it turns fields into an instant.
+    return m_offsets->fromLocal(localMSecs, firstOfRepeated);
 }
 
 qint64 LocalCalendar::dayOf(qint64 msecs) const

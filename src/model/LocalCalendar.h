@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ZoneOffsets.h"
+
 #include <memory>
 #include <optional>
 #include <QtGlobal>
 #include <unicode/uversion.h>
 
 U_NAMESPACE_BEGIN
-class BasicTimeZone;
 class Calendar;
 U_NAMESPACE_END
 
@@ -89,7 +90,7 @@ private:
     quint64 m_generation = 0;
     std::unique_ptr<icu::Calendar> m_calendar;     // in the user's zone
     std::unique_ptr<icu::Calendar> m_dateCalendar; // same calendar in UTC: pure dates
-    const icu::BasicTimeZone* m_zone = nullptr;    // owned by m_calendar
+    std::unique_ptr<ZoneOffsets> m_offsets;        // of m_calendar's zone
     bool m_gregorian = false;
     qint64 m_todayStart = 0; // [m_todayStart, m_tomorrowStart) is m_today
     qint64 m_tomorrowStart = 0;

@@ -3,6 +3,7 @@
 #include "CalendarTestSupport.h"
 #include "Clock.h"
 #include "GregorianDate.h"
+#include "ZoneOffsets.h"
 
 #include <memory>
 #include <QRandomGenerator>
@@ -29,6 +30,8 @@ private slots:
     void agreesWithIcu();
     void wallTimeAcrossClockChanges_data();
     void wallTimeAcrossClockChanges();
+    void offsetTableAgreesWithIcu_data();
+    void offsetTableAgreesWithIcu();
 };
 
 namespace {
@@ -301,6 +304,73 @@ void LocalCalendarTest::wallTimeAcrossClockChanges()
         }
     }
     QVERIFY(checked > 0);
+}
+
+void LocalCalendarTest::offsetTableAgreesWithIcu_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    for (const char* zone :
+         {"UTC", "America/New_York", "Europe/London", "Australia/Lord_Howe", "Asia/Kathmandu",
+          "America/Santiago", "America/Havana", "Pacific/Apia", "America/Sitka", "Asia/Manila",
+          "Africa/Casablanca", "Antarctica/Troll"}) {
+        QTest::newRow(zone) << QByteArray(zone);
+    }
+}
+
+void LocalCalendarTest::offsetTableAgreesWithIcu()
+{
+    // Every transition of 1900-2100 and its surroundings, read as instants
+    // and as wall-clock times both ways, plus random instants including some
+    // outside the table.
+    QFETCH(QByteArray, zone);
+    std::unique_ptr<icu::TimeZone> icuZone(
+        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone.toStdString())));
+    const auto* basic = dynamic_cast<const icu::BasicTimeZone*>(icuZone.get());
+    QVERIFY(basic);
+    const ZoneOffsets offsets(*icuZone);
+
+    const auto icuAt = [&](qint64 msecs) {
+        UErrorCode status = U_ZERO_ERROR;
+        int32_t raw = 0;
+        int32_t dst = 0;
+        icuZone->getOffset(double(msecs), false, raw, dst, status);
+        return raw + dst;
+    };
+    const auto icuFromLocal = [&](qint64 local, bool first) {
+        UErrorCode status = U_ZERO_ERROR;
+        int32_t raw = 0;
+        int32_t dst = 0;
+        basic->getOffsetFromLocal(double(local), UCAL_TZ_LOCAL_FORMER,
+                                  first ? UCAL_TZ_LOCAL_FORMER : UCAL_TZ_LOCAL_LATTER, raw, dst,
+                                  status);
+        return raw + dst;
+    };
+    const auto check = [&](qint64 msecs) {
+        QVERIFY2(offsets.at(msecs) == icuAt(msecs), qPrintable(QString::number(msecs)));
+        for (const bool first : {true, false}) {
+            QVERIFY2(offsets.fromLocal(msecs, first) == icuFromLocal(msecs, first),
+                     qPrintable(QString::number(msecs)));
+        }
+    };
+
+    icu::TimeZoneTransition transition;
+    double from = -2208988800000.0;
+    while (basic->getNextTransition(from, false, transition) && transition.getTime() < 4.1e12) {
+        from = transition.getTime();
+        const qint64 at = qint64(from);
+        for (const int offset :
+             {transition.getFrom()->getRawOffset() + transition.getFrom()->getDSTSavings(),
+              transition.getTo()->getRawOffset() + transition.getTo()->getDSTSavings(), 0}) {
+            for (const qint64 shift :
+                 {-86400000LL, -3600000LL, -1LL, 0LL, 1LL, 1800000LL, 3600000LL, 86400000LL}) {
+                check(at + offset + shift);
+            }
+        }
+    }
+    QRandomGenerator random(7);
+    for (int sample = 0; sample < 3000; ++sample) {
+        check(random.bounded(-3786825600000LL, 5680281600000LL)); // 1850-2150
+    }
 }
 
 QTEST_GUILESS_MAIN(LocalCalendarTest)
