@@ -48,8 +48,10 @@ public:
 
     // Whole units from one local date to another, truncated toward zero.
     // Days are calendar days (the difference of the Julian day numbers, so
-    // the length of a day in hours never matters), weeks are seven of them.
-    // Empty when the calendar cannot tell.
+    // the length of a day in hours never matters, nor whether it began at
+    // midnight), weeks are seven of them. Months and years count as
+    // icu::Calendar::fieldDifference counts between the two dates' midnights
+    // in UTC. Empty when the calendar cannot tell.
     [[nodiscard]] std::optional<qint64> difference(qint64 fromDay, qint64 toDay, Unit unit);
 
     // The instant `count` units after `msecs` at the same wall-clock time; a
