@@ -1,0 +1,112 @@
+// The storage places of EventStore: where the event file lives, the switch
+// between the two places, and the watch on the iCloud Drive copy.
+#include "EventFile.h"
+#include "EventStore.h"
+#include "FileWatch.h"
+#include "StoreConsole.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+const QString kICloudDrive = QStringLiteral("Library/Mobile Documents/com~apple~CloudDocs");
+const QString kAppFolder = QStringLiteral("Kestrum");
+const QString kFileName = QStringLiteral("events.json");
+
+} // namespace
+
+QString EventStore::localURL() const
+{
+    return QDir(m_homeDir).filePath(QStringLiteral(".kestrum/") + kFileName);
+}
+
+std::optional<QString> EventStore::iCloudURL() const
+{
+    const QDir home(m_homeDir);
+    const QString folder = home.filePath(kICloudDrive + QLatin1Char('/') + kAppFolder);
+    if (QFileInfo(folder).isDir() || QFileInfo(home.filePath(kICloudDrive)).isDir()) {
+        return QDir(folder).filePath(kFileName);
+    }
+    return std::nullopt;
+}
+
+bool EventStore::iCloudAvailable() const
+{
+    return iCloudURL().has_value();
+}
+
+QString EventStore::currentEventFile() const
+{
+    if (m_storageMethod == StorageMethod::iCloud) {
+        if (std::optional<QString> cloud = iCloudURL()) {
+            return *cloud;
+        }
+    }
+    return localURL();
+}
+
+void EventStore::switchStorage(StorageMethod method)
+{
+    if (method == m_storageMethod) {
+        return;
+    }
+    const QString oldFile = currentEventFile();
+    setIsSyncing(true);
+    setStorageMethodField(method);
+    m_preferences.setStorageMethod(method);
+    const QString newFile = currentEventFile();
+
+    const QFileInfo oldInfo(oldFile);
+    const QFileInfo newInfo(newFile);
+    // Equal infos point at one file, also through links.
+    if (oldInfo.exists() && oldFile != newFile && !(newInfo.exists() && oldInfo == newInfo)) {
+        // Copy, never move: the old place keeps its file. The copy replaces
+        // the new place's file in one step, so a copy that fails leaves that
+        // file as it was instead of removing it first.
+        if (const QString error = EventFile::copyReplacing(oldFile, newFile); !error.isEmpty()) {
+            StoreConsole::printLine(QStringLiteral("Failed to migrate storage: ") + error);
+        }
+    }
+    load();
+    stopMonitoringICloud();
+    if (method == StorageMethod::iCloud) {
+        startFileSourceMonitoring();
+    }
+    setIsSyncing(false);
+}
+
+bool EventStore::isWatching() const
+{
+    return m_fileWatch->isActive();
+}
+
+QString EventStore::watchedFile() const
+{
+    return m_fileWatch->isActive() ? m_fileWatch->filePath() : QString();
+}
+
+void EventStore::startFileSourceMonitoring()
+{
+    const QString file = currentEventFile();
+    // Without the folder there is only the home folder to watch; a failure
+    // here just means the watch sits higher up until the folder appears.
+    (void)EventFile::makeFolder(QFileInfo(file).absolutePath());
+    m_fileWatch->start(file);
+}
+
+void EventStore::stopMonitoringICloud()
+{
+    m_reloadTimer->stop();
+    m_fileWatch->stop();
+}
+
+void EventStore::handleRemoteChange()
+{
+    if (m_isLocalSave) {
+        return;
+    }
+    // Restarting the timer folds a burst into one reload after its last event.
+    m_reloadTimer->start();
+}
