@@ -157,6 +157,10 @@ QString EventStore::writeEventFile(const QString& path)
         return error;
     }
     const QByteArray bytes = EventJson::encode(m_events);
+    if (bytes.isEmpty()) {
+        return QStringLiteral("An event has a date that cannot be written (it must be a valid "
+                              "date in the years 1 to 9999).");
+    }
     // The file we could not read may hold the only copy of the user's data;
     // it must survive this save. Without a copy there is no save.
     if (m_unreadableFile == path && QFileInfo::exists(path)) {
