@@ -12,7 +12,10 @@ namespace EventJson {
 
 // The whole list as the one canonical document: pretty-printed, keys sorted,
 // whole-second UTC dates with "Z", padded Base64, escaped forward slashes,
-// upper-case UUIDs, "icon"/"iconImageData" left out when absent.
+// upper-case UUIDs, "icon"/"iconImageData" left out when absent. An empty
+// list is "[]". Returns an empty byte array when a date cannot be written
+// (invalid, or outside the years 1 to 9999): writing it anyway would give a
+// file that no longer loads, so callers treat an empty result as a failure.
 [[nodiscard]] QByteArray encode(const QList<Event>& events);
 
 struct DecodeResult
