@@ -1,4 +1,5 @@
 #include "FileWatch.h"
+
 #include "StoreTestSupport.h"
 
 #include <QSignalSpy>
@@ -17,7 +18,6 @@ private:
     std::unique_ptr<TempHome> m_home;
     QString m_folder;
     QString m_file;
-
 
 private slots:
     void init()

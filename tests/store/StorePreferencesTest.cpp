@@ -1,9 +1,9 @@
 #include "StorePreferences.h"
+
 #include "StoreTestSupport.h"
 
-#include <QtTest>
-
 #include <limits>
+#include <QtTest>
 
 Q_DECLARE_METATYPE(std::optional<qint64>)
 
@@ -95,10 +95,10 @@ private slots:
         QTest::addRow("empty list") << QVariant(QStringList{}) << QStringList{};
         QTest::addRow("missing") << QVariant() << QStringList{};
         QTest::addRow("number") << QVariant(3) << QStringList{};
-        QTest::addRow("mixed list") << QVariant(QVariantList{QStringLiteral("year"), 5})
-                                    << QStringList{};
-        QTest::addRow("dictionary") << QVariant(QVariantMap{{"year", QStringLiteral("day")}})
-                                    << QStringList{};
+        QTest::addRow("mixed list")
+            << QVariant(QVariantList{QStringLiteral("year"), 5}) << QStringList{};
+        QTest::addRow("dictionary")
+            << QVariant(QVariantMap{{"year", QStringLiteral("day")}}) << QStringList{};
     }
 
     void enabledProgressPeriods()
