@@ -82,6 +82,8 @@ public:
     // iCloud storage), and the file the watch follows.
     [[nodiscard]] bool isWatching() const;
     [[nodiscard]] QString watchedFile() const;
+    // Whether an outside change is waiting for its delayed reload.
+    [[nodiscard]] bool isReloadPending() const;
 
     // --- ordering ----------------------------------------------------------
     [[nodiscard]] QList<Event> sortedEvents() const;

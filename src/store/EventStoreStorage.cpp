@@ -87,6 +87,11 @@ QString EventStore::watchedFile() const
     return m_fileWatch->isActive() ? m_fileWatch->filePath() : QString();
 }
 
+bool EventStore::isReloadPending() const
+{
+    return m_reloadTimer->isActive();
+}
+
 void EventStore::startFileSourceMonitoring()
 {
     const QString file = currentEventFile();
