@@ -2,10 +2,7 @@
 
 ListItem ListItem::fromEvent(const Event& event)
 {
-    ListItem item;
-    item.m_kind = Kind::event;
-    item.m_event = event;
-    return item;
+    return ListItem(event);
 }
 
 ListItem ListItem::fromPeriod(TimeProgressPeriod period)

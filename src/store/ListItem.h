@@ -10,6 +10,7 @@ class ListItem
 public:
     enum class Kind { event, progress };
 
+    ListItem() = default;
     [[nodiscard]] static ListItem fromEvent(const Event& event);
     [[nodiscard]] static ListItem fromPeriod(TimeProgressPeriod period);
 
@@ -23,6 +24,10 @@ public:
     friend bool operator==(const ListItem& a, const ListItem& b);
 
 private:
+    // Copies the event straight in: a default Event draws a random id,
+    // which the main list cannot afford for every row of every redraw.
+    explicit ListItem(const Event& event) : m_kind(Kind::event), m_event(event) {}
+
     Kind m_kind = Kind::event;
     Event m_event;
     TimeProgressPeriod m_period = TimeProgressPeriod::year;
