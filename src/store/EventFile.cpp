@@ -63,21 +63,6 @@ QString EventFile::write(const QString& path, const QByteArray& bytes)
     return {};
 }
 
-QString EventFile::copyReplacing(const QString& from, const QString& to)
-{
-    const ReadResult source = read(from);
-    if (!source.exists) {
-        return QStringLiteral("The file “%1” does not exist.").arg(QDir::toNativeSeparators(from));
-    }
-    if (!source.ok()) {
-        return source.error;
-    }
-    if (QString error = makeFolder(QFileInfo(to).absolutePath()); !error.isEmpty()) {
-        return error;
-    }
-    return write(to, source.bytes);
-}
-
 EventFile::KeepAsideResult EventFile::keepAside(const QString& path, const QDateTime& moment)
 {
     const QFileInfo info(path);

@@ -4,10 +4,10 @@
 #include <QDateTime>
 #include <QString>
 
-// The event file on disk. Reads are whole-file; every write and every copy
-// replaces its target atomically (a temporary file renamed over it), so a
-// reader never sees half a file and a failed write leaves the old one as it
-// was. Failures come back as a description for the one-line messages.
+// The event file on disk. Reads are whole-file; every write replaces its
+// target atomically (a temporary file renamed over it), so a reader never sees
+// half a file and a failed write leaves the old one as it was. Failures come
+// back as a description for the one-line messages.
 class EventFile
 {
 public:
@@ -30,10 +30,6 @@ public:
 
     // Replaces the file at `path` by `bytes` (the folder must exist).
     [[nodiscard]] static QString write(const QString& path, const QByteArray& bytes);
-
-    // Copies `from` over `to`, creating `to`'s folder when missing. `from` is
-    // never changed; `to` is either replaced as a whole or left as it was.
-    [[nodiscard]] static QString copyReplacing(const QString& from, const QString& to);
 
     struct KeepAsideResult
     {

@@ -121,6 +121,8 @@ private:
     // Writes `events` to `path`; empty on success, else the description.
     [[nodiscard]] QString writeEventFile(const QString& path);
 
+    // The copy a storage switch makes; empty on success, else the description.
+    [[nodiscard]] QString migrateEventFile(const QString& oldFile, const QString& newFile) const;
     void startFileSourceMonitoring();
     void stopMonitoringICloud();
     void handleRemoteChange();

@@ -1,6 +1,8 @@
 // The storage places of EventStore: where the event file lives, the switch
 // between the two places, and the watch on the iCloud Drive copy.
+#include "Clock.h"
 #include "EventFile.h"
+#include "EventJson.h"
 #include "EventStore.h"
 #include "FileWatch.h"
 #include "StoreConsole.h"
@@ -62,10 +64,7 @@ void EventStore::switchStorage(StorageMethod method)
     const QFileInfo newInfo(newFile);
     // Equal infos point at one file, also through links.
     if (oldInfo.exists() && oldFile != newFile && !(newInfo.exists() && oldInfo == newInfo)) {
-        // Copy, never move: the old place keeps its file. The copy replaces
-        // the new place's file in one step, so a copy that fails leaves that
-        // file as it was instead of removing it first.
-        if (const QString error = EventFile::copyReplacing(oldFile, newFile); !error.isEmpty()) {
+        if (const QString error = migrateEventFile(oldFile, newFile); !error.isEmpty()) {
             StoreConsole::printLine(QStringLiteral("Failed to migrate storage: ") + error);
         }
     }
@@ -75,6 +74,28 @@ void EventStore::switchStorage(StorageMethod method)
         startFileSourceMonitoring();
     }
     setIsSyncing(false);
+}
+
+QString EventStore::migrateEventFile(const QString& oldFile, const QString& newFile) const
+{
+    // Copy, never move: the old place keeps its file.
+    const EventFile::ReadResult source = EventFile::read(oldFile);
+    if (!source.ok()) {
+        return source.error;
+    }
+    // The old place wins over a file already in the new place, but not with
+    // a file nobody can read: that would trade a good list for a broken one.
+    if (const auto decoded = EventJson::decode(source.bytes, Clock::now()); !decoded.ok()) {
+        return QStringLiteral("The file “%1” cannot be read, so it was not copied: %2")
+            .arg(QDir::toNativeSeparators(oldFile), decoded.error);
+    }
+    if (QString error = EventFile::makeFolder(QFileInfo(newFile).absolutePath());
+        !error.isEmpty()) {
+        return error;
+    }
+    // One atomic replacement instead of removing the new place's file first:
+    // a copy that fails half-way then leaves that file as it was.
+    return EventFile::write(newFile, source.bytes);
 }
 
 bool EventStore::isWatching() const

@@ -223,6 +223,19 @@ private slots:
                  QStringList{"events.json"}); // no temporary file left behind
     }
 
+    void anUnreadableFileIsNotCopiedOverAGoodOne()
+    {
+        QVERIFY(TempHome::writeFile(m_home->localFile(), "{ broken"));
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("cloud", 2))));
+        StdoutCapture out;
+        auto store = m_home->makeStore();
+        store->switchStorage(StorageMethod::iCloud);
+        QCOMPARE(out.count("Failed to migrate storage: "), 1);
+        QCOMPARE(TempHome::readFile(m_home->cloudFile()), bytes(list("cloud", 2)));
+        QCOMPARE(TempHome::readFile(m_home->localFile()), QByteArray("{ broken"));
+        QCOMPARE(store->events(), list("cloud", 2));
+    }
+
     // --- the watch -----------------------------------------------------------
 
     void theWatchStartsAtLaunchOnlyForICloud()
