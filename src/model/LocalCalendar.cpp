@@ -3,14 +3,10 @@
 #include "Clock.h"
 #include "GregorianDate.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <limits>
-#include <unicode/basictz.h>
 #include <unicode/calendar.h>
-#include <unicode/tzrule.h>
-#include <unicode/tztrans.h>
 
 namespace {
 
@@ -22,8 +18,6 @@ using Gregorian::kMSecsPerDay;
 constexpr qint64 kMaxMSecs = 8640000000000000;
 // Counts larger than this cannot come from dates inside that range.
 constexpr qint64 kMaxCount = 400000000;
-// Date skips are looked for up to 2100; later ones are not in any zone data.
-constexpr double kSkipScanEnd = 4102444800000.0;
 
 std::atomic<bool> fastPath{true};
 
@@ -89,67 +83,23 @@ LocalCalendar::LocalCalendar()
     }
     m_dateCalendar.reset(m_calendar->clone());
     m_dateCalendar->setTimeZone(*icu::TimeZone::getGMT());
-    m_zone = dynamic_cast<const icu::BasicTimeZone*>(&m_calendar->getTimeZone());
+    m_offsets = std::make_unique<ZoneOffsets>(m_calendar->getTimeZone());
     const char* type = m_calendar->getType();
     m_gregorian = std::strcmp(type, "gregorian") == 0 || std::strcmp(type, "iso8601") == 0;
-    findSkippedDays();
 }
 
 LocalCalendar::~LocalCalendar() = default;
 
-void LocalCalendar::findSkippedDays()
-{
-    // A zone that moves across the date line jumps its clocks by a whole day
-    // and a local date never happens (Pacific/Apia, 30 December 2011). Such
-    // dates are rare enough to list once per zone.
-    if (!m_zone) {
-        return;
-    }
-    icu::TimeZoneTransition transition;
-    double from = -double(kMaxMSecs);
-    for (int guard = 0; guard < 10000 && m_zone->getNextTransition(from, false, transition);
-         ++guard) {
-        from = transition.getTime();
-        if (from > kSkipScanEnd) {
-            break;
-        }
-        const qint64 at = qint64(from);
-        const int before =
-            transition.getFrom()->getRawOffset() + transition.getFrom()->getDSTSavings();
-        const int after = transition.getTo()->getRawOffset() + transition.getTo()->getDSTSavings();
-        const qint64 lastDay = floorDiv(at - 1 + before, kMSecsPerDay);
-        const qint64 firstDay = floorDiv(at + after, kMSecsPerDay);
-        for (qint64 day = lastDay + 1; day < firstDay; ++day) {
-            m_skippedDays.push_back(day + kEpochJulianDay);
-        }
-    }
-    std::sort(m_skippedDays.begin(), m_skippedDays.end());
-}
-
 int LocalCalendar::offsetAt(qint64 msecs) const
 {
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t raw = 0;
-    int32_t dst = 0;
-    m_calendar->getTimeZone().getOffset(double(msecs), false, raw, dst, status);
-    return U_SUCCESS(status) ? raw + dst : 0;
+    return m_offsets->at(msecs);
 }
 
 int LocalCalendar::offsetFromLocal(qint64 localMSecs, bool firstOfRepeated) const
 {
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t raw = 0;
-    int32_t dst = 0;
-    if (m_zone) {
-        // A skipped wall time takes the offset in force before the gap, as
-        // icu::Calendar does when it turns fields into an instant.
-        m_zone->getOffsetFromLocal(double(localMSecs), UCAL_TZ_LOCAL_FORMER,
-                                   firstOfRepeated ? UCAL_TZ_LOCAL_FORMER : UCAL_TZ_LOCAL_LATTER,
-                                   raw, dst, status);
-    } else {
-        m_calendar->getTimeZone().getOffset(double(localMSecs), true, raw, dst, status);
-    }
-    return U_SUCCESS(status) ? raw + dst : 0;
+    // A skipped wall time takes the offset in force before the gap, as
+    // icu::Calendar does when it turns fields into an instant.
+    return m_offsets->fromLocal(localMSecs, firstOfRepeated);
 }
 
 qint64 LocalCalendar::dayOf(qint64 msecs) const
@@ -222,39 +172,6 @@ qint64 LocalCalendar::resolveKeepingWallTime(qint64 localMSecs, int sourceOffset
     return sourceOffset < firstOffset ? first : second;
 }
 
-qint64 LocalCalendar::dayDifference(qint64 fromDay, qint64 toDay) const
-{
-    const qint64 days = toDay - fromDay;
-    if (m_skippedDays.empty() || days == 0) {
-        return days;
-    }
-    const qint64 low = std::min(fromDay, toDay);
-    const qint64 high = std::max(fromDay, toDay);
-    const auto first = std::upper_bound(m_skippedDays.begin(), m_skippedDays.end(), low);
-    const auto last = std::upper_bound(first, m_skippedDays.end(), high);
-    const qint64 skipped = last - first;
-    return days > 0 ? days - skipped : days + skipped;
-}
-
-qint64 LocalCalendar::addDays(qint64 day, qint64 count) const
-{
-    qint64 target = day + count;
-    if (count > 0) {
-        for (qint64 skipped : m_skippedDays) {
-            if (skipped > day && skipped <= target) {
-                ++target;
-            }
-        }
-    } else if (count < 0) {
-        for (auto it = m_skippedDays.rbegin(); it != m_skippedDays.rend(); ++it) {
-            if (*it < day && *it >= target) {
-                --target;
-            }
-        }
-    }
-    return target;
-}
-
 bool LocalCalendar::fastDays(qint64 a, qint64 b) const
 {
     return m_gregorian && fastPathEnabled() && inFastRange(a) && inFastRange(b);
@@ -264,9 +181,9 @@ std::optional<qint64> LocalCalendar::difference(qint64 fromDay, qint64 toDay, Un
 {
     switch (unit) {
     case Unit::day:
-        return dayDifference(fromDay, toDay);
+        return toDay - fromDay;
     case Unit::week:
-        return dayDifference(fromDay, toDay) / 7;
+        return (toDay - fromDay) / 7; // truncated toward zero
     case Unit::month:
     case Unit::year:
         break;
@@ -304,7 +221,7 @@ std::optional<qint64> LocalCalendar::add(qint64 msecs, Unit unit, qint64 count)
     const qint64 day = dayIndex + kEpochJulianDay;
 
     if (unit == Unit::day || unit == Unit::week) {
-        const qint64 target = addDays(day, unit == Unit::week ? count * 7 : count);
+        const qint64 target = day + (unit == Unit::week ? count * 7 : count);
         const qint64 targetLocal = msecsOfDay(target) + wallTime;
         if (targetLocal < -kMaxMSecs || targetLocal > kMaxMSecs) {
             return std::nullopt;

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ZoneOffsets.h"
+
 #include <memory>
 #include <optional>
 #include <QtGlobal>
 #include <unicode/uversion.h>
-#include <vector>
 
 U_NAMESPACE_BEGIN
-class BasicTimeZone;
 class Calendar;
 U_NAMESPACE_END
 
@@ -47,9 +47,11 @@ public:
     [[nodiscard]] qint64 startOfDay(qint64 julianDay) const;
 
     // Whole units from one local date to another, truncated toward zero.
-    // Days count the local dates that exist in the zone (a date the zone
-    // skipped, such as 30 December 2011 in Samoa, is not counted); weeks are
-    // whole runs of seven such days. Empty when the calendar cannot tell.
+    // Days are calendar days (the difference of the Julian day numbers, so
+    // the length of a day in hours never matters, nor whether it began at
+    // midnight), weeks are seven of them. Months and years count as
+    // icu::Calendar::fieldDifference counts between the two dates' midnights
+    // in UTC. Empty when the calendar cannot tell.
     [[nodiscard]] std::optional<qint64> difference(qint64 fromDay, qint64 toDay, Unit unit);
 
     // The instant `count` units after `msecs` at the same wall-clock time; a
@@ -85,18 +87,14 @@ private:
     [[nodiscard]] int offsetAt(qint64 msecs) const;
     [[nodiscard]] int offsetFromLocal(qint64 localMSecs, bool firstOfRepeated) const;
     [[nodiscard]] qint64 resolveKeepingWallTime(qint64 localMSecs, int sourceOffset) const;
-    [[nodiscard]] qint64 dayDifference(qint64 fromDay, qint64 toDay) const;
-    [[nodiscard]] qint64 addDays(qint64 day, qint64 count) const;
     [[nodiscard]] bool fastDays(qint64 a, qint64 b) const;
-    void findSkippedDays();
 
     quint64 m_generation = 0;
     std::unique_ptr<icu::Calendar> m_calendar;     // in the user's zone
     std::unique_ptr<icu::Calendar> m_dateCalendar; // same calendar in UTC: pure dates
-    const icu::BasicTimeZone* m_zone = nullptr;    // owned by m_calendar
+    std::unique_ptr<ZoneOffsets> m_offsets;        // of m_calendar's zone
     bool m_gregorian = false;
-    std::vector<qint64> m_skippedDays; // local dates the zone never shows, ascending
-    qint64 m_todayStart = 0;           // [m_todayStart, m_tomorrowStart) is m_today
+    qint64 m_todayStart = 0; // [m_todayStart, m_tomorrowStart) is m_today
     qint64 m_tomorrowStart = 0;
     qint64 m_today = 0;
 };

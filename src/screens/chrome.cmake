@@ -4,4 +4,5 @@ list(APPEND SCREENS_QML
 )
 list(APPEND SCREENS_SOURCES
     AppContext.h
+    PopoverHost.cpp PopoverHost.h
 )

@@ -1,5 +1,6 @@
 # The main list: toolbar, rows, icon preview, progress rows.
 list(APPEND SCREENS_QML
+    EventListView.qml
 )
 list(APPEND SCREENS_SOURCES
 )

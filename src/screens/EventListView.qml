@@ -1,0 +1,6 @@
+import QtQuick
+
+// The main list (placeholder until the list lands).
+Item {
+    property string searchText
+}
