@@ -21,9 +21,10 @@ constexpr std::array<qint8, 128> makeDecodeTable()
 constexpr auto kDecodeTable = makeDecodeTable();
 
 // The value of one Base64 character, or -1.
-int sextet(char16_t c)
+int sextet(char c)
 {
-    return c < 128 ? kDecodeTable[c] : -1;
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 128 ? kDecodeTable[byte] : -1;
 }
 
 } // namespace
@@ -67,24 +68,24 @@ void Base64::appendJsonEscaped(QByteArray& out, const QByteArray& bytes)
     out.truncate(p - out.constData());
 }
 
-std::optional<QByteArray> Base64::decode(QStringView text)
+std::optional<QByteArray> Base64::decode(QByteArrayView text)
 {
     const qsizetype size = text.size();
     if (size % 4 != 0) {
         return std::nullopt;
     }
     qsizetype padding = 0;
-    if (size > 0 && text[size - 1] == u'=') {
-        padding = text[size - 2] == u'=' ? 2 : 1;
+    if (size > 0 && text[size - 1] == '=') {
+        padding = text[size - 2] == '=' ? 2 : 1;
     }
     QByteArray bytes(size / 4 * 3 - padding, Qt::Uninitialized);
     char* out = bytes.data();
     const qsizetype fullEnd = padding ? size - 4 : size;
     for (qsizetype i = 0; i < fullEnd; i += 4) {
-        const int a = sextet(text[i].unicode());
-        const int b = sextet(text[i + 1].unicode());
-        const int c = sextet(text[i + 2].unicode());
-        const int d = sextet(text[i + 3].unicode());
+        const int a = sextet(text[i]);
+        const int b = sextet(text[i + 1]);
+        const int c = sextet(text[i + 2]);
+        const int d = sextet(text[i + 3]);
         if ((a | b | c | d) < 0) {
             return std::nullopt;
         }
@@ -96,9 +97,9 @@ std::optional<QByteArray> Base64::decode(QStringView text)
     }
     if (padding) {
         const qsizetype i = size - 4;
-        const int a = sextet(text[i].unicode());
-        const int b = sextet(text[i + 1].unicode());
-        const int c = padding == 1 ? sextet(text[i + 2].unicode()) : 0;
+        const int a = sextet(text[i]);
+        const int b = sextet(text[i + 1]);
+        const int c = padding == 1 ? sextet(text[i + 2]) : 0;
         if ((a | b | c) < 0) {
             return std::nullopt;
         }

@@ -2,7 +2,7 @@
 
 #include <optional>
 #include <QByteArray>
-#include <QStringView>
+#include <QByteArrayView>
 
 // Standard Base64 (RFC 4648 alphabet, with padding) for the picture bytes of
 // the event file. Our own so that reading is strict and writing can put the
@@ -16,6 +16,6 @@ void appendJsonEscaped(QByteArray& out, const QByteArray& bytes);
 // URL-safe alphabet, a missing or misplaced '=', and a length that is not a
 // multiple of four. Leftover bits in the last character are ignored, as most
 // decoders do.
-[[nodiscard]] std::optional<QByteArray> decode(QStringView text);
+[[nodiscard]] std::optional<QByteArray> decode(QByteArrayView text);
 
 } // namespace Base64

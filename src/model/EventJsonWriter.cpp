@@ -32,8 +32,7 @@ void appendEscape(QByteArray& out, char16_t unit)
 }
 
 // A JSON string in UTF-8: quotes, backslash, slash and control characters
-// escaped. A lone surrogate (which UTF-8 cannot carry) is written as its \u
-// escape so that the text reads back exactly as it was.
+// escaped; a lone surrogate becomes U+FFFD so that the file stays readable.
 void appendString(QByteArray& out, QStringView text)
 {
     out.append('"');
@@ -83,7 +82,9 @@ void appendString(QByteArray& out, QStringView text)
                                    char(0x80 | ((code >> 6) & 0x3f)), char(0x80 | (code & 0x3f))};
             out.append(bytes, 4);
         } else if (QChar::isSurrogate(c)) {
-            appendEscape(out, c);
+            // A lone surrogate is no character: JSON readers (ours included)
+            // refuse its \u escape, so it is written as U+FFFD instead.
+            out.append("\xef\xbf\xbd", 3);
         } else {
             const char bytes[3] = {char(0xe0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3f)),
                                    char(0x80 | (c & 0x3f))};

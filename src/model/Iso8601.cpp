@@ -51,15 +51,20 @@ constexpr int daysInMonth(int year, int month)
     return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
 }
 
+inline char32_t unitAt(QByteArrayView text, qsizetype i)
+{
+    return static_cast<unsigned char>(text[i]);
+}
+
 // Reads `count` decimal digits at `pos`; -1 when any of them is not a digit.
-int digits(QStringView text, qsizetype pos, int count)
+int digits(QByteArrayView text, qsizetype pos, int count)
 {
     if (pos + count > text.size()) {
         return -1;
     }
     int value = 0;
     for (int i = 0; i < count; ++i) {
-        const char16_t c = text[pos + i].unicode();
+        const char32_t c = unitAt(text, pos + i);
         if (c < u'0' || c > u'9') {
             return -1;
         }
@@ -68,9 +73,9 @@ int digits(QStringView text, qsizetype pos, int count)
     return value;
 }
 
-bool charAt(QStringView text, qsizetype pos, char16_t expected)
+bool charAt(QByteArrayView text, qsizetype pos, char16_t expected)
 {
-    return pos < text.size() && text[pos].unicode() == expected;
+    return pos < text.size() && unitAt(text, pos) == expected;
 }
 
 void appendDigits(char*& out, int value, int count)
@@ -82,9 +87,7 @@ void appendDigits(char*& out, int value, int count)
     out += count;
 }
 
-} // namespace
-
-std::optional<qint64> Iso8601::parse(QStringView text)
+std::optional<qint64> parseText(QByteArrayView text)
 {
     // YYYY-MM-DDTHH:MM:SS is 19 characters; a zone adds at least one more.
     const int year = digits(text, 0, 4);
@@ -109,9 +112,9 @@ std::optional<qint64> Iso8601::parse(QStringView text)
     if (charAt(text, pos, u'.')) {
         ++pos;
         const qsizetype first = pos;
-        while (pos < text.size() && text[pos].unicode() >= u'0' && text[pos].unicode() <= u'9') {
+        while (pos < text.size() && unitAt(text, pos) >= u'0' && unitAt(text, pos) <= u'9') {
             if (pos - first < 3) {
-                millis = millis * 10 + (text[pos].unicode() - u'0');
+                millis = millis * 10 + int(unitAt(text, pos) - u'0');
             }
             ++pos;
         }
@@ -127,7 +130,7 @@ std::optional<qint64> Iso8601::parse(QStringView text)
     if (charAt(text, pos, u'Z') || charAt(text, pos, u'z')) {
         ++pos;
     } else if (charAt(text, pos, u'+') || charAt(text, pos, u'-')) {
-        const int sign = text[pos].unicode() == u'-' ? -1 : 1;
+        const int sign = unitAt(text, pos) == u'-' ? -1 : 1;
         const int offsetHours = digits(text, pos + 1, 2);
         int offsetMins = -1;
         if (charAt(text, pos + 3, u':')) {
@@ -151,10 +154,17 @@ std::optional<qint64> Iso8601::parse(QStringView text)
     const qint64 msecs = daysFromCivil(year, month, day) * kMSecsPerDay +
                          ((hour * 60 + minute - offsetMinutes) * 60 + second) * qint64(1000) +
                          millis;
-    if (msecs < kMinMSecs || msecs > kMaxMSecs) {
+    if (msecs < Iso8601::kMinMSecs || msecs > Iso8601::kMaxMSecs) {
         return std::nullopt;
     }
     return msecs;
+}
+
+} // namespace
+
+std::optional<qint64> Iso8601::parse(QByteArrayView utf8)
+{
+    return parseText(utf8);
 }
 
 bool Iso8601::appendUtc(QByteArray& out, qint64 msecsSinceEpoch)

@@ -2,7 +2,7 @@
 
 #include <optional>
 #include <QByteArray>
-#include <QStringView>
+#include <QByteArrayView>
 
 // The date-time text of the event file: RFC 3339 "internet date-time".
 // Hand-written because the reader meets two of these per event and
@@ -18,7 +18,7 @@ inline constexpr qint64 kMaxMSecs = 253402300799999;
 // Also takes a fraction of a second (digits past the millisecond are dropped),
 // a lower-case "t"/"z" and a numeric offset ("+02:00", "-0530"), converting to
 // UTC. Anything else, or a moment outside the four-digit years, gives nothing.
-[[nodiscard]] std::optional<qint64> parse(QStringView text);
+[[nodiscard]] std::optional<qint64> parse(QByteArrayView utf8);
 
 // Appends the canonical UTC text with whole seconds ("2025-03-14T09:30:00Z"):
 // the fraction is dropped, so 09:30:00.999 is written as 09:30:00. Returns
