@@ -8,6 +8,7 @@
 #include "StoreConsole.h"
 
 #include <algorithm>
+#include <limits>
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
@@ -256,7 +257,9 @@ qint64 EventStore::nextManualSortOrder() const
     for (qint64 position : m_progressSortOrders) {
         largest = std::max(largest, position);
     }
-    return largest + 1;
+    // Saturates instead of overflowing: an item placed at the very largest
+    // position still sorts after every other there, as ties keep list order.
+    return largest == std::numeric_limits<qint64>::max() ? largest : largest + 1;
 }
 
 void EventStore::backfillManualSortOrder()

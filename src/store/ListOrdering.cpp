@@ -13,6 +13,47 @@ struct Keyed
     qsizetype index;
 };
 
+// Sorts stably by key, ascending or descending. Day counts and positions
+// mostly fall in a range not much wider than the list, where counting beats
+// comparing; anything wider goes to std::stable_sort.
+void stableSortByKey(std::vector<Keyed>& keyed, bool descending)
+{
+    if (keyed.size() < 2) {
+        return;
+    }
+    const auto [low, high] = std::minmax_element(
+        keyed.cbegin(), keyed.cend(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    // Unsigned, so that positions far apart cannot overflow the difference.
+    const auto min = static_cast<quint64>(low->key);
+    const auto max = static_cast<quint64>(high->key);
+    if (max - min > 4 * static_cast<quint64>(keyed.size()) + 1024) {
+        if (descending) {
+            std::stable_sort(keyed.begin(), keyed.end(),
+                             [](const Keyed& a, const Keyed& b) { return a.key > b.key; });
+        } else {
+            std::stable_sort(keyed.begin(), keyed.end(),
+                             [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+        }
+        return;
+    }
+    const auto bucket = [&](const Keyed& entry) {
+        const auto key = static_cast<quint64>(entry.key);
+        return static_cast<size_t>(descending ? max - key : key - min);
+    };
+    std::vector<qsizetype> starts(static_cast<size_t>(max - min) + 2, 0);
+    for (const Keyed& entry : keyed) {
+        ++starts[bucket(entry) + 1];
+    }
+    for (size_t i = 1; i < starts.size(); ++i) {
+        starts[i] += starts[i - 1];
+    }
+    std::vector<Keyed> sorted(keyed.size());
+    for (const Keyed& entry : keyed) {
+        sorted[static_cast<size_t>(starts[bucket(entry)]++)] = entry;
+    }
+    keyed.swap(sorted);
+}
+
 // Indices into `events` of the date events, sorted for `order`.
 std::vector<Keyed> sortedEventIndices(const QList<Event>& events, SortOrder order)
 {
@@ -28,13 +69,7 @@ std::vector<Keyed> sortedEventIndices(const QList<Event>& events, SortOrder orde
                                : DateCalculator::daysRemaining(event.nextOccurrence());
         keyed.push_back({key, i});
     }
-    if (order == SortOrder::latestFirst) {
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const Keyed& a, const Keyed& b) { return a.key > b.key; });
-    } else {
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
-    }
+    stableSortByKey(keyed, order == SortOrder::latestFirst);
     return keyed;
 }
 
@@ -76,8 +111,7 @@ QList<ListItem> sortedListItems(const QList<Event>& events, SortOrder order,
         rows.push_back({events.at(entry.index).manualSortOrder, periods.size() + entry.index});
     }
     if (order == SortOrder::manual) {
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+        stableSortByKey(rows, false);
     }
 
     QList<ListItem> items;
@@ -85,7 +119,7 @@ QList<ListItem> sortedListItems(const QList<Event>& events, SortOrder order,
     for (const Keyed& row : rows) {
         items.append(row.index < periods.size()
                          ? ListItem::fromPeriod(periods.at(row.index))
-                         : ListItem::fromEvent(events.at(row.index - periods.size())));
+                         : ListItem::fromEventIn(events, row.index - periods.size()));
     }
     return items;
 }

@@ -1,6 +1,7 @@
 #include "EventJson.h"
 #include "StoreTestSupport.h"
 
+#include <limits>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -332,6 +333,38 @@ private slots:
         m_store->setSortOrder(SortOrder::latestFirst);
         QCOMPARE(spy.count(), 0);
         QVERIFY(!QFileInfo::exists(m_home->localFile()));
+    }
+
+    void farApartPositionsSortStably()
+    {
+        constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+        constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+        m_store->setSortOrder(SortOrder::manual);
+        m_store->setEvents(
+            {dateEvent("max", utc(2026, 7, 1), kMax), dateEvent("zero", utc(2026, 7, 1), 0),
+             dateEvent("min", utc(2026, 7, 1), kMin), dateEvent("zero too", utc(2026, 7, 1), 0),
+             dateEvent("minus three", utc(2026, 7, 1), -3)});
+        QCOMPARE(names(m_store->sortedEvents()),
+                 (QStringList{"min", "minus three", "zero", "zero too", "max"}));
+        QCOMPARE(m_store->nextManualSortOrder(), kMax); // saturates
+        m_store->add(dateEvent("added", utc(2026, 7, 1)));
+        QCOMPARE(names(m_store->sortedEvents()).last(), QStringLiteral("added"));
+    }
+
+    void listItemIdentity()
+    {
+        const Event event = dateEvent("a", utc(2026, 7, 1));
+        const Event other = dateEvent("b", utc(2026, 7, 1));
+        const ListItem item = ListItem::fromEvent(event);
+        QCOMPARE(item.id(), "event-" + event.id.toString(QUuid::WithoutBraces).toUpper());
+        QCOMPARE(item.event(), event);
+        QCOMPARE(ListItem::fromEventIn({other, event}, 1), item);
+        Event renamed = event;
+        renamed.name = "renamed";
+        QVERIFY(!(ListItem::fromEvent(renamed) == item)); // whole records compare
+        QCOMPARE(ListItem::fromPeriod(TimeProgressPeriod::quarter).id(), "progress-quarter");
+        QVERIFY(!(ListItem::fromPeriod(TimeProgressPeriod::year) == item));
+        QVERIFY(ListItem().event().id.isNull());
     }
 
     void dateOrdersFollowToday()
