@@ -102,6 +102,20 @@ private slots:
         QVERIFY(!store->isWatching());
     }
 
+    void switchingToICloudWithoutTheDriveStaysOnTheLocalFile()
+    {
+        QVERIFY(TempHome::writeFile(m_home->localFile(), bytes(list("local"))));
+        auto store = m_home->makeStore();
+        StdoutCapture out;
+        store->switchStorage(StorageMethod::iCloud);
+        QCOMPARE(store->storageMethod(), StorageMethod::iCloud);
+        QCOMPARE(store->events(), list("local"));
+        QCOMPARE(TempHome::readFile(m_home->localFile()), bytes(list("local")));
+        QCOMPARE(store->watchedFile(), m_home->localFile());
+        QVERIFY(!QFileInfo::exists(m_home->path("Library")));
+        QCOMPARE(out.text(), QString());
+    }
+
     // --- switching -----------------------------------------------------------
 
     void localToICloudCopies()
