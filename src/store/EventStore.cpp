@@ -4,7 +4,6 @@
 #include "EventFile.h"
 #include "EventJson.h"
 #include "FileWatch.h"
-#include "ListOrdering.h"
 #include "StoreConsole.h"
 
 #include <algorithm>
@@ -17,6 +16,9 @@ namespace {
 
 // How long after a save outside changes are taken for the store's own.
 constexpr int kOwnSaveWindowMs = 200;
+// How long the file must stay quiet before an outside change is read: sync
+// tools write in bursts, and one reload after the last write is enough.
+constexpr int kReloadDelayMs = 500;
 
 } // namespace
 
@@ -26,7 +28,7 @@ EventStore::EventStore(QSettings* settings, const QString& homeDir, QObject* par
 {
     m_reloadTimer->setSingleShot(true);
     m_reloadTimer->setTimerType(Qt::PreciseTimer);
-    m_reloadTimer->setInterval(500);
+    m_reloadTimer->setInterval(kReloadDelayMs);
     connect(m_reloadTimer, &QTimer::timeout, this, &EventStore::load);
     connect(m_fileWatch, &FileWatch::changed, this, &EventStore::handleRemoteChange);
 
@@ -303,111 +305,4 @@ void EventStore::backfillManualSortOrder()
     }
     setEvents(events);
     save();
-}
-
-// --- ordering ------------------------------------------------------------
-
-QList<Event> EventStore::sortedEvents() const
-{
-    return ListOrdering::sortedEvents(m_events, m_sortOrder);
-}
-
-QList<ListItem> EventStore::sortedListItems() const
-{
-    return ListOrdering::sortedListItems(m_events, m_sortOrder, m_enabledProgressPeriods,
-                                         m_progressSortOrders);
-}
-
-qint64 EventStore::itemSortOrder(const ListItem& item) const
-{
-    return ListOrdering::itemSortOrder(item, m_progressSortOrders);
-}
-
-void EventStore::setSortOrder(SortOrder order)
-{
-    if (m_sortOrder != order) {
-        m_sortOrder = order;
-        emit sortOrderChanged();
-    }
-    m_preferences.setSortOrder(order);
-}
-
-void EventStore::moveItem(const QString& fromID, const QString& toID)
-{
-    QList<ListItem> items = sortedListItems();
-    const auto hasID = [](const QString& id) {
-        return [&id](const ListItem& item) { return item.id() == id; };
-    };
-    const auto from = std::find_if(items.cbegin(), items.cend(), hasID(fromID));
-    if (from == items.cend()) {
-        return;
-    }
-    const auto to = std::find_if(items.cbegin(), items.cend(), hasID(toID));
-    if (to == items.cend() || from == to) {
-        return;
-    }
-    const qsizetype fromIndex = from - items.cbegin();
-    const qsizetype toIndex = to - items.cbegin();
-    const ListItem moved = items.takeAt(fromIndex);
-    items.insert(toIndex, moved);
-    applyManualOrder(items);
-}
-
-void EventStore::applyManualOrder(const QList<ListItem>& items)
-{
-    QHash<QString, qsizetype> firstIndexByID;
-    for (qsizetype i = m_events.size() - 1; i >= 0; --i) {
-        firstIndexByID.insert(m_events.at(i).idText(), i);
-    }
-    QList<Event> events = m_events;
-    QHash<QString, qint64> orders = m_progressSortOrders;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const ListItem& item = items.at(i);
-        if (item.kind() == ListItem::Kind::progress) {
-            orders.insert(rawValue(item.period()), i);
-        } else if (auto found = firstIndexByID.constFind(item.event().idText());
-                   found != firstIndexByID.cend()) {
-            events[*found].manualSortOrder = i;
-        }
-    }
-    setEvents(events);
-    setProgressSortOrdersField(orders);
-    save();
-    m_preferences.setProgressSortOrders(m_progressSortOrders);
-}
-
-// --- navigation ----------------------------------------------------------
-
-void EventStore::navigate(const Screen& to, bool fromLeft)
-{
-    m_directionStack.append(fromLeft);
-    setNavigatedFromLeft(fromLeft);
-    setScreen(to);
-}
-
-void EventStore::navigateBack()
-{
-    const bool cameFromLeft = m_directionStack.isEmpty() ? false : m_directionStack.takeLast();
-    setNavigatedFromLeft(!cameFromLeft);
-    switch (m_screen.kind()) {
-    case Screen::Kind::progressEdit:
-        setScreen(Screen::progressDetail(m_screen.period()));
-        break;
-    case Screen::Kind::form:
-        setScreen(m_screen.formMode().kind() == FormMode::Kind::edit
-                      ? Screen::detail(m_screen.formMode().event())
-                      : Screen::list());
-        break;
-    default:
-        setScreen(Screen::list());
-        break;
-    }
-}
-
-void EventStore::navigateToRoot()
-{
-    const bool cameFromLeft = m_directionStack.isEmpty() ? false : m_directionStack.last();
-    setNavigatedFromLeft(!cameFromLeft);
-    m_directionStack.clear();
-    setScreen(Screen::list());
 }
