@@ -348,6 +348,10 @@ Event ElementReader::read(simdjson::dom::object object, const QDateTime& readTim
 
 EventJson::DecodeResult EventJson::decode(QByteArrayView json, const QDateTime& readTime)
 {
+    // simdjson would memcpy from the null data of an empty QByteArray.
+    if (json.isEmpty()) {
+        return {{}, QStringLiteral("not valid JSON: the document is empty")};
+    }
     // The parser copies the input into a padded buffer of its own.
     simdjson::dom::parser parser;
     element document;

@@ -2,6 +2,10 @@
 #include "EventJson.h"
 #include "Iso8601.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+
 // The writer builds the document by hand: QJsonDocument cannot sort keys our
 // way, put " : " between key and value, or escape '/', and appending to one
 // reserved buffer is several times faster.
@@ -10,14 +14,32 @@ namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-// Raw values of the enumerations are plain ASCII words: nothing to escape.
-void appendRawValue(QByteArray& out, const QString& raw)
+// The raw values of an enumeration, quoted, as written: plain ASCII words
+// with nothing to escape, converted once.
+template<typename E> const auto& quotedRawValues()
 {
-    out.append('"');
-    for (QChar c : raw) {
-        out.append(char(c.unicode()));
-    }
-    out.append('"');
+    static const auto values = [] {
+        std::array<QByteArray, EnumCases<E>::all.size()> result;
+        for (std::size_t i = 0; i < result.size(); ++i) {
+            result[i] = '"' + rawValue(EnumCases<E>::all[i]).toLatin1() + '"';
+        }
+        return result;
+    }();
+    return values;
+}
+
+template<typename E> void appendRawValue(QByteArray& out, E value)
+{
+    const auto& cases = EnumCases<E>::all;
+    const auto found = std::find(cases.begin(), cases.end(), value);
+    out.append(quotedRawValues<E>()[std::size_t(found - cases.begin())]);
+}
+
+void appendInteger(QByteArray& out, qint64 value)
+{
+    char digits[24];
+    const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
+    out.append(digits, result.ptr - digits);
 }
 
 void appendEscape(QByteArray& out, char16_t unit)
@@ -161,17 +183,17 @@ bool appendEvent(QByteArray& out, const Event& event)
     appendKey(out, "id");
     appendUuid(out, event.id);
     appendKey(out, "manualSortOrder");
-    out.append(QByteArray::number(event.manualSortOrder));
+    appendInteger(out, event.manualSortOrder);
     appendKey(out, "name");
     appendString(out, event.name);
     appendKey(out, "reminder");
-    appendRawValue(out, rawValue(event.reminder));
+    appendRawValue(out, event.reminder);
     appendKey(out, "repeatRule");
-    appendRawValue(out, rawValue(event.repeatRule));
+    appendRawValue(out, event.repeatRule);
     appendKey(out, "type");
-    appendRawValue(out, rawValue(event.type));
+    appendRawValue(out, event.type);
     appendKey(out, "unit");
-    appendRawValue(out, rawValue(event.unit));
+    appendRawValue(out, event.unit);
     out.append("\n  }", 4);
     return true;
 }

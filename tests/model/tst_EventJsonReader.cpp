@@ -145,6 +145,7 @@ void tst_EventJsonReader::badDocuments_data()
 
     // The whole document.
     QTest::addRow("empty input") << QByteArray() << "not valid JSON";
+    QTest::addRow("only white space") << QByteArray(" \n\t") << "not valid JSON";
     QTest::addRow("truncated") << document().chopped(3) << "not valid JSON";
     QTest::addRow("trailing garbage") << document() + "x"
                                       << "not valid JSON";

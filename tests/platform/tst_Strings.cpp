@@ -3,6 +3,9 @@
 #include "Strings.h"
 #include "StringsTable.h"
 
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using Strings::Argument;
@@ -148,6 +151,7 @@ class tst_Strings : public QObject
 private slots:
     void everyUsedKeyHasAText_data();
     void everyUsedKeyHasAText();
+    void keysLookedUpInTheSourcesExist();
     void countTextsHoldOneNumber_data();
     void countTextsHoldOneNumber();
     void tableTextsAreNotEmpty();
@@ -177,6 +181,35 @@ void tst_Strings::everyUsedKeyHasAText()
         return entry.key == std::string_view(utf8.constData(), size_t(utf8.size()));
     });
     QVERIFY2(found, "key missing from the strings table");
+}
+
+void tst_Strings::keysLookedUpInTheSourcesExist()
+{
+    // Catches a key added to a screen but not to the table, as long as it is
+    // looked up literally: Strings::text("key") in C++, Strings.text("key")
+    // from QML.
+    static const QRegularExpression lookup(
+        QStringLiteral("Strings(?:::|\\.)(?:text|format)\\(\\s*\"([^\"\\\\]*)\""));
+    QStringList missing;
+    int found = 0;
+    QDirIterator files(QStringLiteral(KESTRUM_SOURCE_DIR "/src"),
+                       {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.qml")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString source = QString::fromUtf8(file.readAll());
+        for (const QRegularExpressionMatch& match : lookup.globalMatch(source)) {
+            ++found;
+            const QByteArray key = match.captured(1).toUtf8();
+            if (Strings::text(std::string_view(key.constData(), size_t(key.size()))) ==
+                match.captured(1)) {
+                missing << QStringLiteral("%1 (%2)").arg(match.captured(1), file.fileName());
+            }
+        }
+    }
+    QVERIFY2(found > 0, "no lookups found: has the source folder moved?");
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
 }
 
 void tst_Strings::countTextsHoldOneNumber_data()
