@@ -1,0 +1,6 @@
+# Tests of the main list: its rules, model, controller and views.
+kestrum_add_test(ListRulesTest SOURCES ListRulesTest.cpp LIBS kestrum_screens)
+kestrum_add_test(EventListModelTest SOURCES EventListModelTest.cpp ListTestData.h
+    LIBS kestrum_screens)
+kestrum_add_test(EventListControllerTest SOURCES EventListControllerTest.cpp ListTestData.h
+    LIBS kestrum_screens)
