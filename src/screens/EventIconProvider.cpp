@@ -5,6 +5,10 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +35,26 @@ QImage EventIconProvider::decode(const QByteArray& bytes, const QSize& requested
     return reader.read();
 }
 
+QImage EventIconProvider::roundPicture(const QImage& image, int side)
+{
+    if (image.isNull() || side <= 0) {
+        return {};
+    }
+    QImage round(side, side, QImage::Format_ARGB32_Premultiplied);
+    round.fill(Qt::transparent);
+    const QSize fitted = image.size().scaled(side, side, Qt::KeepAspectRatio);
+    const QRect target((side - fitted.width()) / 2, (side - fitted.height()) / 2, fitted.width(),
+                       fitted.height());
+    QPainter painter(&round);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath circle;
+    circle.addEllipse(QRectF(0, 0, side, side));
+    painter.setClipPath(circle);
+    painter.drawImage(target, image);
+    return round;
+}
+
 QImage EventIconProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize)
 {
     const QString uuid = id.section(u'/', 0, 0);
@@ -38,7 +62,11 @@ QImage EventIconProvider::requestImage(const QString& id, QSize* size, const QSi
     if (const EventStore* store = AppContext::store()) {
         for (const Event& event : store->events()) {
             if (event.iconImageData && event.idText() == uuid) {
-                image = decode(*event.iconImageData, requestedSize);
+                const QImage decoded = decode(*event.iconImageData, requestedSize);
+                const int side = requestedSize.isValid()
+                                     ? std::min(requestedSize.width(), requestedSize.height())
+                                     : std::max(decoded.width(), decoded.height());
+                image = roundPicture(decoded, side);
                 break;
             }
         }

@@ -6,6 +6,7 @@
 #include "ListDiff.h"
 #include "ListRowText.h"
 #include "ListSearch.h"
+#include "PeriodColors.h"
 
 #include <QHash>
 
@@ -24,23 +25,6 @@ QString imageKey(const Event& event)
 }
 
 } // namespace
-
-QColor periodColor(TimeProgressPeriod period)
-{
-    switch (period) {
-    case TimeProgressPeriod::year:
-        return QColor(10, 132, 255);
-    case TimeProgressPeriod::quarter:
-        return QColor(191, 90, 242);
-    case TimeProgressPeriod::month:
-        return QColor(255, 214, 10);
-    case TimeProgressPeriod::week:
-        return QColor(255, 55, 95);
-    case TimeProgressPeriod::day:
-        return QColor(48, 209, 88);
-    }
-    return QColor(10, 132, 255);
-}
 
 EventListModel::EventListModel(EventStore* store, QObject* parent)
     : QAbstractListModel(parent), m_store(store)
@@ -146,7 +130,7 @@ QVariant EventListModel::data(const QModelIndex& index, int role) const
     case PercentageTextRole:
         return textOf(row).percentageText;
     case PeriodColorRole:
-        return isEvent ? QColor() : periodColor(row.item.period());
+        return isEvent ? QColor() : PeriodColors::color(row.item.period());
     default:
         return {};
     }

@@ -99,7 +99,3 @@ private:
     QList<ListItem> m_allItems;
     QList<Row> m_rows;
 };
-
-// The fixed colour of each period (the system palette's blue, purple, yellow,
-// pink and green as they look on the dark panel).
-[[nodiscard]] QColor periodColor(TimeProgressPeriod period);

@@ -1,6 +1,7 @@
 # The main list: toolbar, rows, icon preview, progress rows.
 list(APPEND SCREENS_QML
     EventListView.qml
+    ListRowDelegate.qml
     ToolbarView.qml
     EventRowView.qml
     EventIconPreview.qml
@@ -15,4 +16,5 @@ list(APPEND SCREENS_SOURCES
     ListLayout.cpp ListLayout.h
     ListRowText.cpp ListRowText.h
     ListSearch.cpp ListSearch.h
+    SpringValue.cpp SpringValue.h
 )

@@ -4,3 +4,7 @@ kestrum_add_test(EventListModelTest SOURCES EventListModelTest.cpp ListTestData.
     LIBS kestrum_screens)
 kestrum_add_test(EventListControllerTest SOURCES EventListControllerTest.cpp ListTestData.h
     LIBS kestrum_screens)
+kestrum_add_test(EventListViewTest SOURCES EventListViewTest.cpp ListTestData.h
+    LIBS kestrum_screens kestrum_screensplugin Qt6::Quick Qt6::QuickControls2 LABELS view)
+target_compile_definitions(EventListViewTest PRIVATE
+    KESTRUM_TEST_OUTPUT="${CMAKE_CURRENT_BINARY_DIR}")

@@ -1,0 +1,193 @@
+#include "AppContext.h"
+#include "EventListController.h"
+#include "EventStore.h"
+#include "ListTestData.h"
+#include "PopoverHost.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(KestrumPlugin)
+
+using namespace ListTestData;
+
+// The list screen rendered offscreen: which parts show for which data, the
+// rows that are built, and a drag of one row onto another with the mouse.
+class EventListViewTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<EventStore> m_store;
+    std::unique_ptr<QQuickView> m_view;
+
+    EventListController* controller() const
+    {
+        return m_view->rootObject()->property("controller").value<EventListController*>();
+    }
+    QQuickItem* child(const char* name) const
+    {
+        return m_view->rootObject()->findChild<QQuickItem*>(QLatin1String(name));
+    }
+    // The delegates of the rows the list holds now (pooled ones left out).
+    QList<QQuickItem*> rows() const
+    {
+        QQuickItem* list = child("eventList");
+        QList<QQuickItem*> items;
+        if (!list->isVisible()) {
+            return items;
+        }
+        const int count = list->property("count").toInt();
+        for (int i = 0; i < count; ++i) {
+            QQuickItem* item = nullptr;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item),
+                                      Q_ARG(int, i));
+            if (item) {
+                items.append(item);
+            }
+        }
+        return items;
+    }
+    QStringList rowNames() const
+    {
+        QStringList names;
+        for (QQuickItem* row : rows()) {
+            names.append(row->property("name").toString());
+        }
+        return names;
+    }
+    void show()
+    {
+        m_view = std::make_unique<QQuickView>();
+        m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
+        m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+        // The panel's tint, which the root view draws behind every screen.
+        m_view->setColor(QColor::fromRgbF(0.1f, 0.04f, 0.18f));
+        m_view->resize(340, 440);
+        m_view->setSource(QUrl(QStringLiteral("qrc:/Kestrum/EventListView.qml")));
+        QVERIFY2(m_view->status() == QQuickView::Ready,
+                 qPrintable(m_view->errors().isEmpty() ? QString()
+                                                       : m_view->errors().first().toString()));
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    }
+    QPoint centreOf(QQuickItem* item) const
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+private slots:
+    void init()
+    {
+        Clock::setNow(QDateTime(QDate(2026, 3, 5), QTime(12, 0), Qt::UTC));
+        m_home = std::make_unique<QTemporaryDir>();
+        m_settings = std::make_unique<QSettings>(m_home->filePath("prefs.ini"),
+                                                 QSettings::IniFormat);
+        m_store = std::make_unique<EventStore>(m_settings.get(), m_home->path());
+        AppContext::setStore(m_store.get());
+    }
+    void cleanup()
+    {
+        m_view.reset();
+        AppContext::setStore(nullptr);
+        m_store.reset();
+        m_settings.reset();
+        m_home.reset();
+        Clock::resetNow();
+    }
+
+    void emptyList()
+    {
+        show();
+        QVERIFY(child("emptyState")->isVisible());
+        QVERIFY(!child("searchBar")->isVisible());
+        QVERIFY(rows().isEmpty());
+    }
+
+    void threeEventsNoSearchBar()
+    {
+        m_store->setEvents(events({"Alpha", "Beta", "Gamma"}));
+        show();
+        QVERIFY(!child("emptyState")->isVisible());
+        QVERIFY(!child("searchBar")->isVisible());
+        QTRY_COMPARE(rowNames(), QStringList({"Alpha", "Beta", "Gamma"}));
+        QCOMPARE(rows().first()->height(), 54.0);
+        const QString out = QDir(QStringLiteral(KESTRUM_TEST_OUTPUT)).filePath("list-3.png");
+        QVERIFY(m_view->grabWindow().save(out));
+    }
+
+    void searchFromFourEvents()
+    {
+        m_store->setEvents(events({"Alpha", "Beta", "Gamma", QStringLiteral("Ölfest")}));
+        show();
+        QTRY_VERIFY(child("searchBar")->isVisible());
+        m_view->rootObject()->setProperty("searchText", QStringLiteral("olf"));
+        QCOMPARE(controller()->searchText(), QStringLiteral("olf"));
+        QCOMPARE(controller()->model()->count(), 1);
+        QTRY_COMPARE(rowNames(), QStringList({QStringLiteral("Ölfest")}));
+        m_view->rootObject()->setProperty("searchText", QStringLiteral("zzz"));
+        QTRY_VERIFY(child("noResults")->isVisible());
+        m_view->rootObject()->setProperty("searchText", QString());
+        QTRY_COMPARE(rows().size(), 4);
+    }
+
+    void typingGoesToTheSearchField()
+    {
+        m_store->setEvents(events({"Alpha", "Beta", "Gamma", "Delta"}));
+        show();
+        QQuickItem* list = child("eventList");
+        list->forceActiveFocus();
+        QTest::keyClick(m_view.get(), Qt::Key_Down);
+        QCOMPARE(list->property("currentIndex").toInt(), 0);
+        QTest::keyClick(m_view.get(), Qt::Key_B, Qt::NoModifier);
+        QTest::keyClick(m_view.get(), Qt::Key_E, Qt::NoModifier);
+        QTRY_COMPARE(m_view->rootObject()->property("searchText").toString(), QStringLiteral("be"));
+        QTRY_COMPARE(rowNames(), QStringList({"Beta"}));
+    }
+
+    void clickOpensDetail()
+    {
+        m_store->setEvents(events({"Alpha", "Beta"}));
+        show();
+        QTRY_COMPARE(rows().size(), 2);
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(rows().at(1)));
+        QTRY_COMPARE(m_store->screen().kind(), Screen::Kind::detail);
+        QCOMPARE(m_store->screen().event().name, QStringLiteral("Beta"));
+        QCOMPARE(m_store->navigatedFromLeft(), false);
+    }
+
+    void dragFirstOntoThird()
+    {
+        m_store->setEvents(events({"A", "B", "C"}));
+        m_store->setSortOrder(SortOrder::manual);
+        show();
+        QTRY_COMPARE(rowNames(), QStringList({"A", "B", "C"}));
+        QVERIFY(controller()->isDragEnabled());
+        const QPoint from = centreOf(rows().at(0));
+        const QPoint to = centreOf(rows().at(2));
+        QTest::mousePress(m_view.get(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(m_view.get(), from + (to - from) * step / 10, 10);
+        }
+        QTRY_VERIFY(!controller()->draggingItemID().isEmpty());
+        QTRY_COMPARE(controller()->dropTargetID(), QStringLiteral("event-") +
+                                                       m_store->events().at(2).idText());
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, to);
+        QTRY_COMPARE(controller()->draggingItemID(), QString());
+        QCOMPARE(controller()->dropTargetID(), QString());
+        QTRY_COMPARE(rowNames(), QStringList({"B", "C", "A"}));
+    }
+};
+
+QTEST_MAIN(EventListViewTest)
+#include "EventListViewTest.moc"
