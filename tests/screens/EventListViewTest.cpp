@@ -126,6 +126,26 @@ private slots:
         QVERIFY(m_view->grabWindow().save(out));
     }
 
+    void eventsAndProgressRows()
+    {
+        QList<Event> list = events({"Dentist", "Anna's birthday", "Trip to Lisbon"});
+        list[0].icon = QStringLiteral("\U0001F9B7");
+        list[1].icon = QStringLiteral("\U0001F389\U0001F382");
+        list[1].repeatRule = EventRepeat::yearly;
+        list[1].date = Clock::now().addDays(-300);
+        list[2].icon = QStringLiteral("airplane");
+        list[2].unit = EventUnit::week;
+        list[2].date = Clock::now().addDays(45);
+        m_store->setEvents(list);
+        m_store->toggleProgress(TimeProgressPeriod::year);
+        m_store->toggleProgress(TimeProgressPeriod::day);
+        show();
+        QTRY_COMPARE(rows().size(), 5);
+        QCOMPARE(rows().first()->property("kind").toString(), QStringLiteral("progress"));
+        const QString out = QDir(QStringLiteral(KESTRUM_TEST_OUTPUT)).filePath("list-mixed.png");
+        QVERIFY(m_view->grabWindow().save(out));
+    }
+
     void searchFromFourEvents()
     {
         m_store->setEvents(events({"Alpha", "Beta", "Gamma", QStringLiteral("Ölfest")}));
