@@ -3,12 +3,11 @@
 #include "AppContext.h"
 #include "EventStore.h"
 
+#include <algorithm>
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
-
-#include <algorithm>
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "SpringCurve.h"
 
 #include <QObject>
-#include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
+#include <QVariantAnimation>
 
 // A number that springs to each new target with a given response and damping
 // fraction (the list's drag feedback uses 0.3 s with 0.75 or 0.8). The first
@@ -16,8 +16,8 @@ class SpringValue : public QObject
     Q_PROPERTY(double target READ target WRITE setTarget NOTIFY targetChanged)
     Q_PROPERTY(double value READ value NOTIFY valueChanged)
     Q_PROPERTY(double response READ response WRITE setResponse NOTIFY curveChanged)
-    Q_PROPERTY(double dampingFraction READ dampingFraction WRITE setDampingFraction NOTIFY
-                   curveChanged)
+    Q_PROPERTY(
+        double dampingFraction READ dampingFraction WRITE setDampingFraction NOTIFY curveChanged)
 
 public:
     explicit SpringValue(QObject* parent = nullptr);

@@ -4,6 +4,7 @@
 #include "ListTestData.h"
 #include "PopoverHost.h"
 
+#include <memory>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -12,8 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-
-#include <memory>
 
 Q_IMPORT_QML_PLUGIN(KestrumPlugin)
 
@@ -91,8 +90,8 @@ private slots:
     {
         Clock::setNow(QDateTime(QDate(2026, 3, 5), QTime(12, 0), Qt::UTC));
         m_home = std::make_unique<QTemporaryDir>();
-        m_settings = std::make_unique<QSettings>(m_home->filePath("prefs.ini"),
-                                                 QSettings::IniFormat);
+        m_settings =
+            std::make_unique<QSettings>(m_home->filePath("prefs.ini"), QSettings::IniFormat);
         m_store = std::make_unique<EventStore>(m_settings.get(), m_home->path());
         AppContext::setStore(m_store.get());
     }
@@ -200,8 +199,8 @@ private slots:
             QTest::mouseMove(m_view.get(), from + (to - from) * step / 10, 10);
         }
         QTRY_VERIFY(!controller()->draggingItemID().isEmpty());
-        QTRY_COMPARE(controller()->dropTargetID(), QStringLiteral("event-") +
-                                                       m_store->events().at(2).idText());
+        QTRY_COMPARE(controller()->dropTargetID(),
+                     QStringLiteral("event-") + m_store->events().at(2).idText());
         QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, to);
         QTRY_COMPARE(controller()->draggingItemID(), QString());
         QCOMPARE(controller()->dropTargetID(), QString());
