@@ -38,6 +38,7 @@ AppDelegate::~AppDelegate()
         s_shared = nullptr;
     }
     // The view reads the store until it goes; close it first.
+    m_popover->disconnect(this);
     m_popover.reset();
     AppContext::setStore(nullptr);
 }

@@ -5,7 +5,9 @@
 QPoint PanelPlacement::topLeft(QRect anchor, QSize panel, QRect available)
 {
     constexpr int kGap = 4;
-    const QPoint centre = anchor.isValid() ? anchor.center() : anchor.topLeft();
+    const QPoint centre =
+        anchor.isValid() ? QPoint(anchor.x() + anchor.width() / 2, anchor.y() + anchor.height() / 2)
+                         : anchor.topLeft();
     const int anchorBottom = anchor.isValid() ? anchor.bottom() + 1 : anchor.top();
     int x = centre.x() - panel.width() / 2;
     int y = anchorBottom + kGap;

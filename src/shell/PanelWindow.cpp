@@ -46,6 +46,8 @@ PanelWindow::PanelWindow(QWindow* parent) : QQuickWindow(parent)
 
 PanelWindow::~PanelWindow()
 {
+    // Destroying the window hides it; that is no close anyone should hear of.
+    disconnect();
     delete m_root;
     delete m_engine;
 }
