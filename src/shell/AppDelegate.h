@@ -28,8 +28,11 @@ class AppDelegate : public QObject
 
 public:
     // How long after the panel closed a click on the icon still counts as the
-    // click that closed it (measured on X11 tray hosts; see the README).
-    static constexpr qint64 kToggleWindowMs = 300;
+    // click that closed it. XEmbed trays (trayer, measured) deliver the click
+    // while the panel is still open, so they need none; StatusNotifier hosts
+    // that take the focus on press send the activation on release, over
+    // D-Bus, a click's length later.
+    static constexpr qint64 kToggleWindowMs = 250;
 
     // `settings` holds the preferences; `homeDir` stands for the home folder.
     AppDelegate(QSettings* settings, const QString& homeDir, QObject* parent = nullptr);

@@ -8,7 +8,8 @@
 // only then reaches the icon; without this rule that click would open the
 // panel again at once. A toggle that arrives within `window` ms of a close
 // therefore keeps the panel closed, and forgets that close so the next
-// toggle opens it.
+// toggle opens it. The close a toggle makes itself is not such a close, so a
+// quick second click on the icon reopens the panel.
 class PanelToggle
 {
 public:
@@ -19,7 +20,7 @@ public:
     // What a click on the icon does now.
     [[nodiscard]] Action toggle(bool panelShown, qint64 nowMs);
     // Every close of the panel, whatever its cause.
-    void panelClosed(qint64 nowMs) { m_lastCloseMs = nowMs; }
+    void panelClosed(qint64 nowMs);
 
     [[nodiscard]] qint64 windowMs() const { return m_windowMs; }
 
@@ -28,4 +29,5 @@ private:
 
     qint64 m_windowMs;
     qint64 m_lastCloseMs = kDistantPast;
+    bool m_closingByToggle = false;
 };

@@ -52,8 +52,10 @@ private slots:
         using Action = PanelToggle::Action;
         // Never closed: the first click opens.
         QCOMPARE(toggle.toggle(false, 0), Action::open);
-        // Open: a click closes.
+        // Open: a click closes, and that close does not hold back the next click.
         QCOMPARE(toggle.toggle(true, 1000), Action::close);
+        toggle.panelClosed(1000);
+        QCOMPARE(toggle.toggle(false, 1050), Action::open);
         // The click that took the focus away closed the panel a moment ago:
         // it stays closed, and the next click opens again.
         toggle.panelClosed(2000);
