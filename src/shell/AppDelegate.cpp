@@ -7,6 +7,7 @@
 #include "SystemSymbols.h"
 #include "UserPreferences.h"
 
+#include <memory>
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
@@ -199,6 +200,13 @@ void AppDelegate::closePopover()
 
 void AppDelegate::showPopover()
 {
+    if (m_trace) {
+        auto frame = std::make_shared<QMetaObject::Connection>();
+        *frame = connect(m_popover.get(), &QQuickWindow::frameSwapped, this, [this, frame] {
+            trace("frame");
+            disconnect(*frame);
+        });
+    }
     m_popover->showBelow(statusItemAnchor());
     trace("shown");
 }
@@ -239,6 +247,10 @@ void AppDelegate::animatePopoverHeight(double height, bool immediate)
 void AppDelegate::trace(const char* what) const
 {
     if (m_trace) {
-        QTextStream(stderr) << "kestrum-trace " << m_clock.elapsed() << ' ' << what << Qt::endl;
+        // Monotonic milliseconds, the clock test scripts read too.
+        QElapsedTimer now;
+        now.start();
+        QTextStream(stderr) << "kestrum-trace " << now.msecsSinceReference() << ' ' << what
+                            << Qt::endl;
     }
 }
