@@ -148,10 +148,11 @@ FocusScope {
                 width: list.width
                 controller: listController
                 dragProxy: root.dragProxyItem
-                onContextMenuRequested: (isEvent, itemId) => {
+                onContextMenuRequested: (isEvent, itemId, x, y) => {
                     const menu = isEvent ? eventMenu : progressMenu
+                    const at = mapToItem(root, x, y)
                     menu.itemId = itemId
-                    menu.popup()
+                    menu.popup(root, at.x, at.y)
                 }
             }
         }

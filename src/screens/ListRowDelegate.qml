@@ -24,7 +24,8 @@ Item {
 
     required property EventListController controller
     required property Item dragProxy
-    signal contextMenuRequested(bool isEvent, string itemId)
+    // x and y: where the pointer is, in this entry's coordinates.
+    signal contextMenuRequested(bool isEvent, string itemId, real x, real y)
 
     readonly property bool isEvent: kind === "event"
     readonly property bool isDragged: controller.draggingItemID === itemId
@@ -125,7 +126,7 @@ Item {
         }
         onClicked: mouseEvent => {
             if (mouseEvent.button === Qt.RightButton)
-                entry.contextMenuRequested(entry.isEvent, entry.itemId)
+                entry.contextMenuRequested(entry.isEvent, entry.itemId, mouseEvent.x, mouseEvent.y)
             else
                 entry.controller.open(entry.itemId)
         }

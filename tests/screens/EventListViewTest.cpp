@@ -185,6 +185,23 @@ private slots:
         QCOMPARE(m_store->navigatedFromLeft(), false);
     }
 
+    void deleteFromContextMenu()
+    {
+        m_store->setEvents(events({"Alpha", "Beta", "Gamma"}));
+        show();
+        QTRY_COMPARE(rows().size(), 3);
+        const QPoint at = centreOf(rows().at(1));
+        QTest::mouseClick(m_view.get(), Qt::RightButton, {}, at);
+        QQuickItem* deleteItem = child("deleteItem");
+        QVERIFY(deleteItem);
+        QTRY_VERIFY(deleteItem->isVisible() && deleteItem->width() > 0);
+        const QPoint target = centreOf(deleteItem);
+        // Where the item sits relative to the click (the end-to-end test clicks there).
+        qInfo("delete item at %+d,%+d from the click", target.x() - at.x(), target.y() - at.y());
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, target);
+        QTRY_COMPARE(rowNames(), QStringList({"Alpha", "Gamma"}));
+    }
+
     void dragFirstOntoThird()
     {
         m_store->setEvents(events({"A", "B", "C"}));
