@@ -212,14 +212,20 @@ void EventListModel::applyRows(const QList<ListItem>& items)
                 endMoveRows();
                 break;
             case ListDiff::Step::Kind::insert: {
+                const qsizetype count = step.last - step.first + 1;
                 beginInsertRows({}, int(step.first), int(step.last));
                 QList<Row> inserted;
-                for (qsizetype k = 0; k <= step.last - step.first; ++k) {
+                inserted.reserve(count);
+                for (qsizetype k = 0; k < count; ++k) {
                     const qsizetype source = step.source + k;
                     inserted.append(Row{items[source], newIds[source], std::nullopt});
                 }
-                m_rows.insert(step.first, inserted.size(), Row{});
-                std::move(inserted.begin(), inserted.end(), m_rows.begin() + step.first);
+                if (m_rows.isEmpty()) {
+                    m_rows = std::move(inserted);
+                } else {
+                    m_rows.insert(step.first, count, Row{});
+                    std::move(inserted.begin(), inserted.end(), m_rows.begin() + step.first);
+                }
                 endInsertRows();
                 break;
             }

@@ -8,3 +8,5 @@ kestrum_add_test(EventListViewTest SOURCES EventListViewTest.cpp ListTestData.h
     LIBS kestrum_screens kestrum_screensplugin Qt6::Quick Qt6::QuickControls2 LABELS view)
 target_compile_definitions(EventListViewTest PRIVATE
     KESTRUM_TEST_OUTPUT="${CMAKE_CURRENT_BINARY_DIR}")
+kestrum_add_test(EventIconPreviewTest SOURCES EventIconPreviewTest.cpp ListTestData.h
+    LIBS kestrum_screens kestrum_screensplugin Qt6::Quick LABELS view)
