@@ -125,6 +125,16 @@ FocusScope {
             reuseItems: true
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
+            // After a drop the rows glide to their new places.
+            move: Transition {
+                enabled: listController.isDragEnabled
+                NumberAnimation { properties: "y"; duration: 300; easing.type: Easing.OutCubic }
+            }
+            moveDisplaced: Transition {
+                enabled: listController.isDragEnabled
+                NumberAnimation { properties: "y"; duration: 300; easing.type: Easing.OutCubic }
+            }
+
             highlight: Rectangle {
                 radius: 6
                 color: DS.hoverFill
