@@ -174,6 +174,50 @@ private slots:
         QTRY_COMPARE(rowNames(), QStringList({"Beta"}));
     }
 
+    void returnOpensTheHighlightedRow()
+    {
+        m_store->setEvents(events({"Alpha", "Beta"}));
+        show();
+        QTRY_COMPARE(rows().size(), 2);
+        child("eventList")->forceActiveFocus();
+        QTest::keyClick(m_view.get(), Qt::Key_Down);
+        QTest::keyClick(m_view.get(), Qt::Key_Down);
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QTRY_COMPARE(m_store->screen().kind(), Screen::Kind::detail);
+        QCOMPARE(m_store->screen().event().name, QStringLiteral("Beta"));
+    }
+
+    void sortMenu()
+    {
+        m_store->setEvents(events({"Alpha", "Beta"}));
+        m_store->setSortOrder(SortOrder::earliestFirst);
+        show();
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(child("sortButton")));
+        // The open menu's items: the ones that can carry the check mark.
+        QList<QQuickItem*> items;
+        QList<QQuickItem*> pending{m_view->contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeFirst();
+            if (item->inherits("QQuickMenuItem") && item->isVisible() &&
+                item->property("current").isValid()) {
+                items.append(item);
+            }
+            pending.append(item->childItems());
+        }
+        QTRY_COMPARE(items.size(), 3);
+        std::sort(items.begin(), items.end(),
+                  [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+        QCOMPARE(items[0]->property("current").toBool(), false);
+        QCOMPARE(items[1]->property("current").toBool(), true);
+        QCOMPARE(items[2]->property("current").toBool(), false);
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(items[0]));
+        QTRY_COMPARE(m_store->sortOrder(), SortOrder::manual);
+        QCOMPARE(m_settings->value(QStringLiteral("sortOrder")).toString(),
+                 QStringLiteral("manual"));
+        QCOMPARE(items[0]->property("current").toBool(), true);
+        QCOMPARE(items[1]->property("current").toBool(), false);
+    }
+
     void clickOpensDetail()
     {
         m_store->setEvents(events({"Alpha", "Beta"}));
