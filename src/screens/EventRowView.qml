@@ -6,6 +6,7 @@ import Kestrum
 // unit word. It only draws and tracks the pointer; the list makes it a button.
 Item {
     id: row
+    objectName: "eventRow"
     property string name
     property string subtitle
     property string countText

@@ -1,10 +1,13 @@
 #include "AppContext.h"
+#include "DateCalculator.h"
 #include "EventListController.h"
 #include "EventStore.h"
+#include "ListRowText.h"
 #include "ListTestData.h"
 #include "PopoverHost.h"
 
 #include <memory>
+#include <QAccessible>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -143,6 +146,23 @@ private slots:
         QCOMPARE(rows().first()->property("kind").toString(), QStringLiteral("progress"));
         const QString out = QDir(QStringLiteral(KESTRUM_TEST_OUTPUT)).filePath("list-mixed.png");
         QVERIFY(m_view->grabWindow().save(out));
+    }
+
+    void rowsSpeakNameAndCount()
+    {
+        QList<Event> list = events({"Dentist"});
+        list[0].date = Clock::now().addDays(-3);
+        m_store->setEvents(list);
+        show();
+        QTRY_COMPARE(rows().size(), 1);
+        auto* row = rows().first()->findChild<QQuickItem*>(QStringLiteral("eventRow"));
+        QVERIFY(row);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(row);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Dentist"));
+        const qint64 remaining = DateCalculator::remaining(list[0].nextOccurrence(), list[0].unit);
+        QCOMPARE(accessible->text(QAccessible::Description),
+                 ListRowText::accessibilityValue(remaining, list[0].unit));
     }
 
     void searchFromFourEvents()
