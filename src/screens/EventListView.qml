@@ -148,7 +148,9 @@ FocusScope {
                 const field = root.searchField()
                 if (searchBar.visible && field && event.text.length > 0
                         && event.text.charCodeAt(0) >= 32 && event.text.charCodeAt(0) !== 127) {
-                    root.searchText += event.text
+                    // Through the field itself, which stays right even after its
+                    // clear button has replaced its text.
+                    field.insert(field.length, event.text)
                     field.forceActiveFocus()
                     event.accepted = true
                 }
