@@ -69,6 +69,7 @@ constexpr std::array kEntries = std::to_array<Entry>({
     {"months_ago_plural", "%lld months ago"},
     {"new_date", "New Event"},
     {"no_events_yet", "No Events Yet"},
+    {"no_results", "No Results"},
     {"passed", "passed"},
     {"progress", "Progress"},
     {"progress_day", "Day"},

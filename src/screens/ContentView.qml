@@ -1,7 +1,85 @@
 import QtQuick
+import Kestrum
 
-// Root of the panel (placeholder until the screens land).
+// The root of the panel: the view for the current screen, slid in from the
+// side the move came from, over the panel's tinted background. It keeps the
+// list's search text so that it survives visits to other screens.
 Item {
+    id: root
+    property string searchText: ""
+    readonly property real slideOffset: slide.offset
+
     width: 340
-    height: 440
+    implicitHeight: 440
+
+    BackgroundModifier {
+        anchors.fill: parent
+    }
+
+    Item {
+        id: viewport
+        anchors.fill: parent
+        clip: true
+
+        Loader {
+            id: screenLoader
+            objectName: "screenLoader"
+            x: root.slideOffset
+            width: viewport.width
+            height: viewport.height
+            sourceComponent: {
+                switch (Navigation.kind) {
+                case Navigation.List:
+                    return listScreen
+                case Navigation.Detail:
+                    return Navigation.detailEventExists ? placeholderScreen : goneDetailScreen
+                case Navigation.ProgressEdit:
+                    return emptyScreen
+                default:
+                    return placeholderScreen
+                }
+            }
+        }
+    }
+
+    ScreenSlide {
+        id: slide
+    }
+
+    Connections {
+        target: Navigation
+        function onScreenChanged() {
+            slide.start(Navigation.navigatedFromLeft ? -400 : 400)
+            Navigation.requestScreenHeight()
+        }
+    }
+
+    Component {
+        id: listScreen
+        EventListView {
+            searchText: root.searchText
+            onSearchTextChanged: root.searchText = searchText
+        }
+    }
+
+    // The event of a detail screen is gone (deleted, or a reload dropped it):
+    // show the list and move the store there, entering from the right.
+    Component {
+        id: goneDetailScreen
+        EventListView {
+            searchText: root.searchText
+            onSearchTextChanged: root.searchText = searchText
+            Component.onCompleted: Qt.callLater(Navigation.showList, false)
+        }
+    }
+
+    Component {
+        id: placeholderScreen
+        PlaceholderScreen {}
+    }
+
+    Component {
+        id: emptyScreen
+        Item {}
+    }
 }

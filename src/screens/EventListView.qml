@@ -1,6 +1,278 @@
 import QtQuick
+import QtQuick.Controls.Basic
+import Kestrum
 
-// The main list (placeholder until the list lands).
-Item {
+// The main screen: toolbar, then the empty state, or the search field (from
+// four events on), and the rows of progress periods and events. Rows open on
+// click, have context menus, and can be dragged onto each other in manual
+// order. The controller decides everything; this file lays out and forwards.
+FocusScope {
+    id: root
+    // Owned by the root view so it survives other screens; bound both ways.
     property string searchText
+    readonly property alias controller: listController
+    readonly property Item dragProxyItem: dragProxy
+
+    // The text field inside the search bar, for typing from the list.
+    function searchField() {
+        for (let i = 0; i < searchBar.children.length; ++i) {
+            if (searchBar.children[i].objectName === "searchField")
+                return searchBar.children[i]
+        }
+        return null
+    }
+
+    implicitWidth: 340
+    implicitHeight: 440
+    focus: true
+
+    EventListController {
+        id: listController
+        searchText: root.searchText
+        active: root.visible
+        onSearchTextChanged: root.searchText = searchText
+    }
+
+    Component.onCompleted: listController.updateListHeight()
+
+    ToolbarView {
+        id: toolbar
+        controller: listController
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+    }
+
+    Rectangle {
+        id: divider
+        anchors.top: toolbar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        height: 1
+        color: Qt.rgba(1, 1, 1, 0.1)
+    }
+
+    EmptyStateView {
+        objectName: "emptyState"
+        visible: listController.showsEmptyState
+        anchors.top: divider.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+    }
+
+    SearchBar {
+        id: searchBar
+        objectName: "searchBar"
+        visible: opacity > 0
+        opacity: !listController.showsEmptyState && listController.searchBarShown ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+        anchors.top: divider.bottom
+        anchors.topMargin: 8
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        text: root.searchText
+        onTextChanged: root.searchText = text
+    }
+
+    Item {
+        id: content
+        visible: !listController.showsEmptyState
+        anchors.top: listController.searchBarShown ? searchBar.bottom : divider.bottom
+        anchors.topMargin: listController.searchBarShown ? 8 : 0
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+
+        Column {
+            objectName: "noResults"
+            anchors.centerIn: parent
+            spacing: 8
+            visible: listController.showsNoResults
+            SymbolIcon {
+                name: "magnifyingglass"
+                size: 32
+                anchors.horizontalCenter: parent.horizontalCenter
+            }
+            Text {
+                text: Tr.text("no_results")
+                font.family: DS.headlineFont.family
+                font.pixelSize: DS.headlineFont.pixelSize
+                font.weight: Font.DemiBold
+                color: DS.secondaryColor
+                anchors.horizontalCenter: parent.horizontalCenter
+            }
+        }
+
+        ListView {
+            id: list
+            objectName: "eventList"
+            anchors.fill: parent
+            anchors.bottomMargin: 10
+            visible: !listController.showsNoResults
+            clip: true
+            focus: true
+            model: listController.model
+            boundsBehavior: Flickable.StopAtBounds
+            keyNavigationEnabled: true
+            highlightMoveDuration: 0
+            currentIndex: -1
+            cacheBuffer: 0
+            reuseItems: true
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+            // After a drop the rows glide to their new places.
+            move: Transition {
+                enabled: listController.isDragEnabled
+                NumberAnimation { properties: "y"; duration: 300; easing.type: Easing.OutCubic }
+            }
+            moveDisplaced: Transition {
+                enabled: listController.isDragEnabled
+                NumberAnimation { properties: "y"; duration: 300; easing.type: Easing.OutCubic }
+            }
+
+            highlight: Rectangle {
+                radius: 6
+                color: DS.hoverFill
+                visible: list.activeFocus
+            }
+
+            Keys.onReturnPressed: if (currentItem) listController.open(currentItem.itemId)
+            Keys.onEnterPressed: if (currentItem) listController.open(currentItem.itemId)
+            Keys.onPressed: event => {
+                // Typing anywhere in the list goes to the search field.
+                const field = root.searchField()
+                if (searchBar.visible && field && event.text.length > 0
+                        && event.text.charCodeAt(0) >= 32 && event.text.charCodeAt(0) !== 127) {
+                    // Through the field itself, which stays right even after its
+                    // clear button has replaced its text.
+                    field.insert(field.length, event.text)
+                    field.forceActiveFocus()
+                    event.accepted = true
+                }
+            }
+
+            delegate: ListRowDelegate {
+                width: list.width
+                controller: listController
+                dragProxy: root.dragProxyItem
+                onContextMenuRequested: (isEvent, itemId, x, y) => {
+                    const menu = isEvent ? eventMenu : progressMenu
+                    const at = mapToItem(root, x, y)
+                    menu.itemId = itemId
+                    menu.popup(root, at.x, at.y)
+                }
+            }
+        }
+
+        // What follows the pointer during a drag: the dragged row on the
+        // opaque panel tint.
+        Rectangle {
+            id: dragProxy
+            objectName: "dragProxy"
+            property string dragId
+            property var entry: null
+            width: list.width
+            height: previewLoader.height
+            radius: 6
+            color: DS.popoverTintOpaque
+            visible: Drag.active
+            Drag.keys: ["text/plain"]
+            Drag.hotSpot.x: width / 2
+            Drag.hotSpot.y: height / 2
+            Drag.mimeData: ({ "text/plain": dragId })
+
+            Loader {
+                id: previewLoader
+                width: parent.width
+                active: dragProxy.entry !== null
+                sourceComponent: dragProxy.entry && dragProxy.entry.kind === "event" ? eventPreview
+                                                                                     : progressPreview
+            }
+            Component {
+                id: eventPreview
+                EventRowView {
+                    name: dragProxy.entry.name
+                    subtitle: dragProxy.entry.subtitle
+                    countText: dragProxy.entry.countText
+                    unitWord: dragProxy.entry.unitWord
+                    icon: dragProxy.entry.icon
+                    iconImageKey: dragProxy.entry.iconImageKey
+                    hasIconImage: dragProxy.entry.hasIconImage
+                }
+            }
+            Component {
+                id: progressPreview
+                TimeProgressRowView {
+                    name: dragProxy.entry.name
+                    period: dragProxy.entry.period
+                    progress: dragProxy.entry.progress
+                    percentageText: dragProxy.entry.percentageText
+                }
+            }
+        }
+    }
+
+    component RowMenu: Menu {
+        property string itemId
+        background: Rectangle {
+            implicitWidth: 140
+            radius: 6
+            color: DS.popoverTintOpaque
+            border.color: Qt.rgba(1, 1, 1, 0.12)
+        }
+    }
+    component RowMenuItem: MenuItem {
+        id: menuItem
+        property bool destructive: false
+        implicitHeight: 24
+        contentItem: Text {
+            text: menuItem.text
+            font.family: DS.calloutFont.family
+            font.pixelSize: DS.calloutFont.pixelSize
+            color: menuItem.destructive ? DS.systemRed : DS.primaryColor
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            radius: 4
+            color: menuItem.highlighted ? DS.accentColor : "transparent"
+        }
+    }
+
+    RowMenu {
+        id: eventMenu
+        objectName: "eventMenu"
+        RowMenuItem {
+            objectName: "editItem"
+            text: Tr.text("edit")
+            onTriggered: listController.edit(eventMenu.itemId)
+        }
+        RowMenuItem {
+            objectName: "cloneItem"
+            text: Tr.text("clone")
+            onTriggered: listController.cloneItem(eventMenu.itemId)
+        }
+        MenuSeparator {}
+        RowMenuItem {
+            objectName: "deleteItem"
+            text: Tr.text("delete")
+            destructive: true
+            onTriggered: listController.deleteItem(eventMenu.itemId)
+        }
+    }
+
+    RowMenu {
+        id: progressMenu
+        objectName: "progressMenu"
+        RowMenuItem {
+            objectName: "deleteProgressItem"
+            text: Tr.text("delete")
+            destructive: true
+            onTriggered: listController.deleteItem(progressMenu.itemId)
+        }
+    }
 }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
-
-#include <functional>
 
 class QQmlEngine;
 class QJSEngine;

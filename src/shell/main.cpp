@@ -1,23 +1,38 @@
-#include "EventStore.h"
+#include "AppDelegate.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QQuickWindow>
 #include <QSettings>
 #include <QTextStream>
+#include <QtQml/qqmlextensionplugin.h>
 
-// Placeholder entry until the tray app lands: loads the store and lists it.
+Q_IMPORT_QML_PLUGIN(KestrumPlugin)
+
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Kestrum"));
-    QCoreApplication::setApplicationName(QStringLiteral("Kestrum"));
-    QSettings settings;
-    EventStore store(&settings, QDir::homePath());
-    QTextStream out(stdout);
-    out << "Kestrum: " << store.events().size() << " events in " << store.currentEventFile()
-        << Qt::endl;
-    for (const Event& event : store.sortedEvents()) {
-        out << "  " << event.name << Qt::endl;
+    const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") &&
+                           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+                           qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (noDisplay) {
+        QTextStream(stdout)
+            << "Kestrum needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"
+               "To see the panel without one, render it to a PNG with the headless renderer:\n"
+               "  build/tools/kestrum-render --screen list --out panel.png\n";
+        return 1;
     }
-    return 0;
+    // The panel is small: the software renderer draws it at once and spares
+    // the start-up and memory of a GL driver. QT_QUICK_BACKEND still wins.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Kestrum"));
+    QApplication::setApplicationName(QStringLiteral("Kestrum"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QSettings settings;
+    AppDelegate delegate(&settings, QDir::homePath());
+    delegate.applicationDidFinishLaunching();
+    return QApplication::exec();
 }

@@ -1,0 +1,92 @@
+#!/usr/bin/python3
+"""Shell benchmark: Kestrum against a minimal Qt Quick tray app (the floor),
+in the same Xvfb + openbox + trayer desktop, runs interleaved.
+
+Figures per app (median of the runs):
+  start   process start to the tray icon shown (the app's own trace)
+  frame   first click on the icon to the panel's first frame
+  rss     resident memory right after that frame
+
+usage: shell_bench.py KESTRUM FLOOR [RUNS]
+It reports; it never judges.
+"""
+
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from desktop import Desktop, wait_until  # noqa: E402
+
+
+def trace_times(desk, name):
+    return [int(t) for t, what in desk.trace() if what == name]
+
+
+def rss_kib(pid):
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def one_run(desk, binary):
+    events = os.path.join(desk.home, ".kestrum")
+    os.makedirs(events, exist_ok=True)
+    started = time.monotonic() * 1000
+    app = desk.start_app(binary)
+    try:
+        wait_until(lambda: trace_times(desk, "tray-shown"), "tray-shown", timeout=30)
+        icon = wait_until(desk.icon, "the icon", timeout=30)
+        start_ms = trace_times(desk, "tray-shown")[0] - started
+        time.sleep(0.3)  # let the start-up settle before the click
+        clicked = time.monotonic() * 1000
+        desk.click_centre(icon)
+        wait_until(lambda: trace_times(desk, "frame"), "the first frame", timeout=30)
+        frame_ms = trace_times(desk, "frame")[0] - clicked
+        time.sleep(0.2)
+        rss = rss_kib(app.pid)
+    finally:
+        app.terminate()
+        app.wait(timeout=10)
+        desk.procs.remove(app)
+        for name in (desk.app_err, desk.app_out):
+            os.remove(name)
+    return start_ms, frame_ms, rss
+
+
+def main():
+    kestrum, floor = sys.argv[1], sys.argv[2]
+    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 7
+    desk = Desktop()
+    results = {"kestrum": [], "floor": []}
+    try:
+        desk.start_wm()
+        desk.start_tray()
+        one_run(desk, kestrum)  # warm the file cache for both
+        one_run(desk, floor)
+        for _ in range(runs):
+            results["kestrum"].append(one_run(desk, kestrum))
+            results["floor"].append(one_run(desk, floor))
+    finally:
+        desk.close()
+
+    def median(name, index):
+        return statistics.median(r[index] for r in results[name])
+
+    print("%-8s %12s %14s %10s" % ("", "start (ms)", "1st frame (ms)", "RSS (MiB)"))
+    for name in ("kestrum", "floor"):
+        print("%-8s %12.0f %14.0f %10.1f" % (name, median(name, 0), median(name, 1),
+                                              median(name, 2) / 1024))
+    print("%-8s %12.2f %14.2f %10.2f" % ("ratio", median("kestrum", 0) / median("floor", 0),
+                                          median("kestrum", 1) / median("floor", 1),
+                                          median("kestrum", 2) / median("floor", 2)))
+    print("(medians of %d interleaved runs)" % runs)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,113 @@
+import QtQuick
+import QtQuick.Layouts
+import Kestrum
+
+// One event of the main list: icon, name, subtitle, and the count with its
+// unit word. It only draws and tracks the pointer; the list makes it a button.
+Item {
+    id: row
+    objectName: "eventRow"
+    property string name
+    property string subtitle
+    property string countText
+    property string unitWord
+    property string accessibilityValue
+    property string icon
+    property string iconImageKey
+    property bool hasIconImage: false
+    // The list passes its own hover state; a drag preview keeps it off.
+    property bool isHovering: false
+
+    implicitWidth: 340
+    implicitHeight: content.implicitHeight + 16
+
+    Accessible.role: Accessible.Button
+    Accessible.name: name
+    Accessible.description: accessibilityValue
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 6
+        color: row.isHovering ? DS.hoverFill : "transparent"
+        Behavior on color {
+            ColorAnimation { duration: 150; easing.type: Easing.OutQuad }
+        }
+    }
+
+    RowLayout {
+        id: content
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.topMargin: 8
+        anchors.bottomMargin: 8
+        spacing: 12
+
+        EventIconPreview {
+            size: 38
+            icon: row.icon
+            imageKey: row.iconImageKey
+            hasImageData: row.hasIconImage
+        }
+
+        ColumnLayout {
+            spacing: 2
+            Layout.fillWidth: true
+
+            Text {
+                objectName: "rowName"
+                Layout.fillWidth: true
+                text: row.name
+                font.family: DS.rowTitleFont.family
+                font.pixelSize: DS.rowTitleFont.pixelSize
+                font.weight: Font.DemiBold
+                color: DS.primaryColor
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                textFormat: Text.PlainText
+            }
+            Text {
+                objectName: "rowSubtitle"
+                Layout.fillWidth: true
+                text: row.subtitle
+                font.family: DS.rowSubtitleFont.family
+                font.pixelSize: DS.rowSubtitleFont.pixelSize
+                color: DS.secondaryColor
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                textFormat: Text.PlainText
+            }
+        }
+
+        ColumnLayout {
+            spacing: 2
+            Text {
+                objectName: "rowCount"
+                Layout.alignment: Qt.AlignHCenter
+                text: row.countText
+                font.family: DS.dayCountFont.family
+                font.pixelSize: DS.dayCountFont.pixelSize
+                font.weight: Font.DemiBold
+                color: DS.primaryColor
+            }
+            Text {
+                objectName: "rowUnit"
+                Layout.alignment: Qt.AlignHCenter
+                text: row.unitWord
+                font.family: DS.dayCountLabelFont.family
+                font.pixelSize: DS.dayCountLabelFont.pixelSize
+                color: DS.secondaryColor
+            }
+        }
+
+        SymbolIcon {
+            name: "chevron.right"
+            size: DS.sectionHeaderFont.pixelSize + 2
+            opacity: row.isHovering ? 0.5 : 0
+            visible: opacity > 0
+            Behavior on opacity {
+                NumberAnimation { duration: 150; easing.type: Easing.OutQuad }
+            }
+        }
+    }
+}

@@ -1,0 +1,256 @@
+#include "AppDelegate.h"
+
+#include "AppContext.h"
+#include "EventStore.h"
+#include "PanelWindow.h"
+#include "PopoverHost.h"
+#include "SystemSymbols.h"
+#include "UserPreferences.h"
+
+#include <memory>
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QPalette>
+#include <QScreen>
+#include <QSettings>
+#include <QSystemTrayIcon>
+#include <QTextStream>
+
+namespace {
+
+// How often to look for a tray host while the panel shows as a window.
+constexpr int kTrayPollMs = 2000;
+
+} // namespace
+
+AppDelegate::AppDelegate(QSettings* settings, const QString& homeDir, QObject* parent)
+    : QObject(parent), m_popover(std::make_unique<PanelWindow>()),
+      m_store(std::make_unique<EventStore>(settings, homeDir)), m_settings(settings),
+      m_sizer(QSizeF(340, 440)), m_trace(!qEnvironmentVariableIsEmpty("KESTRUM_TRACE"))
+{
+    m_clock.start();
+}
+
+AppDelegate::~AppDelegate()
+{
+    PopoverHost::instance()->setHandler({});
+    if (s_shared == this) {
+        s_shared = nullptr;
+    }
+    // The view reads the store until it goes; close it first.
+    m_popover->disconnect(this);
+    m_popover.reset();
+    AppContext::setStore(nullptr);
+}
+
+AppDelegate* AppDelegate::shared()
+{
+    return s_shared;
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    s_shared = this;
+
+    // The panel: its starting size as the preference says (not clamped),
+    // then the root view on the one store.
+    m_sizer.setContentSize(UserPreferences::mainPopoverSize(*m_settings));
+    m_sizer.setFrameProvider([this] { return QRectF(mainScreenVisibleFrame()); });
+    m_popover->setContentSize(m_sizer.contentSize().toSize());
+    connect(&m_sizer, &PopoverSizer::contentSizeChanged, this, [this](QSizeF size) {
+        m_popover->setContentSize(size.toSize());
+        PopoverHost::instance()->setContentHeight(size.height());
+    });
+    PopoverHost::instance()->setContentHeight(m_sizer.contentSize().height());
+    PopoverHost::instance()->setHandler(
+        [this](double height, bool immediate) { animatePopoverHeight(height, immediate); });
+    AppContext::setStore(m_store.get());
+    if (!m_popover->loadContent()) {
+        QCoreApplication::exit(1);
+        return;
+    }
+
+    configureMenuBarButton();
+    configureDidCloseNotification();
+    useTrayIfAvailable();
+}
+
+void AppDelegate::configureMenuBarButton()
+{
+    m_statusItem = new QSystemTrayIcon(this);
+    // Drawn in the desktop theme's text colour so it reads on the tray's background.
+    const QColor ink = QGuiApplication::palette().color(QPalette::WindowText);
+    m_statusItem->setIcon(SystemSymbols::icon(u"calendar", ink));
+    m_statusItem->setToolTip(QStringLiteral("Kestrum"));
+    connect(m_statusItem, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger) {
+                    trace("tray-trigger");
+                    togglePopover();
+                }
+            });
+    configureRightClickMenu();
+}
+
+void AppDelegate::configureRightClickMenu()
+{
+    m_menu = std::make_unique<QMenu>();
+    m_menu->setTitle(QStringLiteral("Kestrum"));
+    m_menu->addAction(QStringLiteral("Settings"), this, &AppDelegate::openSettings);
+    m_menu->addSeparator();
+    m_menu->addAction(QStringLiteral("Quit Kestrum"), this, &AppDelegate::quitApp);
+    // The menu never shows over the panel: opening it closes the panel first.
+    connect(m_menu.get(), &QMenu::aboutToShow, this, [this] {
+        trace("menu");
+        closePopover();
+    });
+    m_statusItem->setContextMenu(m_menu.get());
+}
+
+void AppDelegate::configureDidCloseNotification()
+{
+    connect(m_popover.get(), &PanelWindow::closed, this, [this] {
+        m_toggle.panelClosed(m_clock.elapsed());
+        trace("closed");
+        if (m_popover->mode() == PanelWindow::Mode::window && !m_switchingMode) {
+            // Without a tray the window is the app: closing it quits.
+            quitApp();
+        }
+    });
+}
+
+void AppDelegate::useTrayIfAvailable()
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_trayWatch.stop();
+        if (m_popover->mode() == PanelWindow::Mode::window) {
+            m_switchingMode = true;
+            m_popover->setMode(PanelWindow::Mode::popover);
+            m_switchingMode = false;
+            QTextStream(stdout) << "Kestrum: a system tray appeared; the panel moves there."
+                                << Qt::endl;
+        }
+        m_statusItem->show();
+        trace("tray-shown");
+        return;
+    }
+    if (m_popover->mode() != PanelWindow::Mode::window) {
+        QTextStream(stdout) << "Kestrum: no system tray found; showing the panel as a window."
+                            << Qt::endl;
+        showAsWindow();
+    }
+    if (!m_trayWatch.isActive()) {
+        m_trayWatch.setInterval(kTrayPollMs);
+        connect(&m_trayWatch, &QTimer::timeout, this, &AppDelegate::useTrayIfAvailable,
+                Qt::UniqueConnection);
+        m_trayWatch.start();
+    }
+}
+
+void AppDelegate::showAsWindow()
+{
+    m_switchingMode = true;
+    m_popover->setMode(PanelWindow::Mode::window);
+    m_switchingMode = false;
+    m_popover->setContentSize(m_sizer.contentSize().toSize());
+    m_popover->show();
+    trace("window-shown");
+}
+
+bool AppDelegate::popoverShown() const
+{
+    return m_popover->isVisible();
+}
+
+void AppDelegate::togglePopover()
+{
+    if (!m_statusItem) {
+        return;
+    }
+    if (m_toggle.toggle(popoverShown(), m_clock.elapsed()) == PanelToggle::Action::open) {
+        showPopover();
+        return;
+    }
+    closePopover();
+}
+
+void AppDelegate::openSettings()
+{
+    m_store->navigate(Screen::settings(), true);
+    if (m_statusItem && m_popover->mode() == PanelWindow::Mode::popover) {
+        showPopover();
+    } else if (m_popover->mode() == PanelWindow::Mode::window) {
+        m_popover->show();
+        m_popover->requestActivate();
+    }
+}
+
+void AppDelegate::quitApp()
+{
+    QCoreApplication::quit();
+}
+
+void AppDelegate::closePopover()
+{
+    if (m_popover->mode() == PanelWindow::Mode::popover) {
+        m_popover->close();
+    }
+}
+
+void AppDelegate::showPopover()
+{
+    if (m_trace) {
+        auto frame = std::make_shared<QMetaObject::Connection>();
+        *frame = connect(m_popover.get(), &QQuickWindow::frameSwapped, this, [this, frame] {
+            trace("frame");
+            disconnect(*frame);
+        });
+    }
+    m_popover->showBelow(statusItemAnchor());
+    trace("shown");
+}
+
+QRect AppDelegate::statusItemAnchor() const
+{
+    const QRect icon = m_statusItem ? m_statusItem->geometry() : QRect();
+    if (icon.isValid() && !icon.isEmpty()) {
+        return icon;
+    }
+    // No geometry (some StatusNotifier hosts): hang the panel from the pointer.
+    return QRect(QCursor::pos(), QSize(0, 0));
+}
+
+QRectF AppDelegate::mainScreenVisibleFrame() const
+{
+    const QRect icon = m_statusItem ? m_statusItem->geometry() : QRect();
+    QScreen* screen = icon.isValid() ? QGuiApplication::screenAt(icon.center()) : nullptr;
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (!screen) {
+        return QRectF(0, 0, 1440, 900);
+    }
+    return QRectF(screen->availableGeometry());
+}
+
+QSizeF AppDelegate::clampedMainPopoverSize(QSizeF size) const
+{
+    return m_sizer.clampedMainPopoverSize(size);
+}
+
+void AppDelegate::animatePopoverHeight(double height, bool immediate)
+{
+    m_sizer.animatePopoverHeight(height, immediate);
+}
+
+void AppDelegate::trace(const char* what) const
+{
+    if (m_trace) {
+        // Monotonic milliseconds, the clock test scripts read too.
+        QElapsedTimer now;
+        now.start();
+        QTextStream(stderr) << "kestrum-trace " << now.msecsSinceReference() << ' ' << what
+                            << Qt::endl;
+    }
+}

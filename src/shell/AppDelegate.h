@@ -1,0 +1,84 @@
+#pragma once
+
+#include "PanelToggle.h"
+#include "PopoverSizer.h"
+
+#include <memory>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QSizeF>
+#include <QTimer>
+
+class EventStore;
+class PanelWindow;
+class QMenu;
+class QSettings;
+class QSystemTrayIcon;
+
+// The application shell: owns the one store and the panel, puts the calendar
+// icon in the tray (left click toggles the panel, right click offers
+// "Settings" and "Quit Kestrum"), closes the panel on clicks elsewhere and
+// sizes it. Without a tray the panel is shown as an ordinary window until a
+// tray appears.
+class AppDelegate : public QObject
+{
+    Q_OBJECT
+
+public:
+    // How long after the panel closed a click on the icon still counts as the
+    // click that closed it. XEmbed trays (trayer, measured) deliver the click
+    // while the panel is still open, so they need none; StatusNotifier hosts
+    // that take the focus on press send the activation on release, over
+    // D-Bus, a click's length later.
+    static constexpr qint64 kToggleWindowMs = 250;
+
+    // `settings` holds the preferences; `homeDir` stands for the home folder.
+    AppDelegate(QSettings* settings, const QString& homeDir, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // The delegate, once the app has finished launching.
+    [[nodiscard]] static AppDelegate* shared();
+
+    // The start-up sequence: panel size, root view, tray icon and menu.
+    void applicationDidFinishLaunching();
+
+    void togglePopover();
+    void openSettings();
+    void quitApp();
+    void closePopover();
+
+    [[nodiscard]] QRectF mainScreenVisibleFrame() const;
+    [[nodiscard]] QSizeF clampedMainPopoverSize(QSizeF size) const;
+    void animatePopoverHeight(double height, bool immediate);
+
+    [[nodiscard]] EventStore* store() const { return m_store.get(); }
+    [[nodiscard]] PanelWindow* popover() const { return m_popover.get(); }
+    [[nodiscard]] QSystemTrayIcon* statusItem() const { return m_statusItem; }
+    [[nodiscard]] bool popoverShown() const;
+
+private:
+    void configureMenuBarButton();
+    void configureRightClickMenu();
+    void configureDidCloseNotification();
+    void useTrayIfAvailable();
+    void showPopover();
+    void showAsWindow();
+    [[nodiscard]] QRect statusItemAnchor() const;
+    void trace(const char* what) const;
+
+    std::unique_ptr<PanelWindow> m_popover;
+    std::unique_ptr<EventStore> m_store;
+    QSettings* m_settings;
+    PopoverSizer m_sizer;
+    PanelToggle m_toggle{kToggleWindowMs};
+    QElapsedTimer m_clock;
+    QSystemTrayIcon* m_statusItem = nullptr;
+    std::unique_ptr<QMenu> m_menu;
+    QTimer m_trayWatch;
+    bool m_switchingMode = false;
+    bool m_trace = false;
+
+    static inline QPointer<AppDelegate> s_shared;
+};

@@ -1,0 +1,193 @@
+"""A throw-away X desktop for end-to-end tests: Xvfb on a free display, the
+openbox window manager, optionally the trayer tray host, and the app under
+test with a temporary home. Everything started here is stopped by close()."""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+SCREEN_W, SCREEN_H = 1280, 800
+TINT = (26, 10, 46)  # the panel's opaque tint, 0.1/0.04/0.18 of 255
+
+
+class Desktop:
+    def __init__(self):
+        self.procs = []
+        self.tmp = tempfile.mkdtemp(prefix="kestrum-e2e-")
+        self.home = os.path.join(self.tmp, "home")
+        os.makedirs(os.path.join(self.home, ".config"))
+        self.display = self._start_xvfb()
+        self.env = dict(os.environ)
+        for key in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_QUICK_BACKEND",
+                    "DBUS_SESSION_BUS_ADDRESS", "KESTRUM_REDUCE_MOTION"):
+            self.env.pop(key, None)
+        self.env.update(DISPLAY=self.display, HOME=self.home,
+                        XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                        XDG_RUNTIME_DIR=self.tmp, LANG="en_US.UTF-8", TZ="UTC")
+        self.app = None
+        self.app_out = os.path.join(self.tmp, "app.out")
+        self.app_err = os.path.join(self.tmp, "app.err")
+
+    # --- processes --------------------------------------------------------
+    def _start_xvfb(self):
+        read_fd, write_fd = os.pipe()
+        proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+             "%dx%dx24" % (SCREEN_W, SCREEN_H), "-nolisten", "tcp"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.procs.append(proc)
+        os.close(write_fd)
+        number = b""
+        deadline = time.monotonic() + 15
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            chunk = os.read(read_fd, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_fd)
+        if not number.strip():
+            raise RuntimeError("Xvfb did not start")
+        return ":" + number.decode().strip()
+
+    def spawn(self, argv, **kwargs):
+        proc = subprocess.Popen(argv, env=self.env, stdout=kwargs.pop("stdout", subprocess.DEVNULL),
+                                stderr=kwargs.pop("stderr", subprocess.DEVNULL), **kwargs)
+        self.procs.append(proc)
+        return proc
+
+    def start_wm(self):
+        self.spawn(["openbox", "--sm-disable"])
+        wait_until(lambda: "window id" in self.x(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
+                   "openbox to run")
+
+    def start_tray(self):
+        # trayer now and then fails to map its panel on a freshly started
+        # server; a second start has always worked.
+        for attempt in range(3):
+            log = open(os.path.join(self.tmp, "trayer-%d.log" % attempt), "w")
+            proc = self.spawn(["trayer", "--edge", "top", "--align", "right",
+                               "--widthtype", "request", "--height", "24",
+                               "--SetDockType", "true", "--SetPartialStrut", "true",
+                               "--transparent", "false", "--tint", "0xdddddd"], stderr=log)
+            try:
+                wait_until(lambda: self.windows_named("panel", visible=True), "trayer to show",
+                           timeout=8)
+                return proc
+            except AssertionError:
+                proc.terminate()
+                proc.wait(timeout=5)
+                print("trayer did not show (exit %s), starting it again" % proc.returncode)
+        raise AssertionError("trayer never showed")
+
+    def start_app(self, binary, trace=True):
+        if trace:
+            self.env["KESTRUM_TRACE"] = "1"
+        self.app = self.spawn([binary], stdout=open(self.app_out, "w"),
+                              stderr=open(self.app_err, "w"))
+        return self.app
+
+    def close(self):
+        for proc in reversed(self.procs):
+            if proc.poll() is None:
+                proc.send_signal(signal.SIGTERM)
+        for proc in reversed(self.procs):
+            try:
+                proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    # --- looking ----------------------------------------------------------
+    def x(self, argv):
+        result = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=20)
+        return result.stdout
+
+    def windows_named(self, name, visible=True):
+        """Windows anywhere in the tree (tray icons sit inside the tray's
+        window) whose name is exactly `name`."""
+        tree = self.x(["xwininfo", "-root", "-tree"])
+        ids = re.findall(r'^\s*(0x[0-9a-f]+) "%s": \(' % re.escape(name), tree, re.M)
+        found = [self.geometry(w) for w in ids]
+        return [w for w in found if w and (w["viewable"] or not visible)]
+
+    def geometry(self, window):
+        info = self.x(["xwininfo", "-id", str(window)])
+        values = {}
+        for key, label in (("x", "Absolute upper-left X"), ("y", "Absolute upper-left Y"),
+                           ("w", "Width"), ("h", "Height")):
+            match = re.search(r"%s:\s+(-?\d+)" % label, info)
+            if not match:
+                return None
+            values[key] = int(match.group(1))
+        values["id"] = window
+        values["viewable"] = "IsViewable" in info
+        return values
+
+    def kestrum_windows(self):
+        """The app's viewable windows, sorted into icon, panel and others."""
+        icon, panel, other = None, None, []
+        for win in self.windows_named("Kestrum", visible=True):
+            if win["w"] <= 64 and win["h"] <= 64:
+                icon = win
+            elif win["w"] >= 300 and win["h"] >= 150:
+                panel = win
+            else:
+                other.append(win)
+        return icon, panel, other
+
+    def icon(self):
+        return self.kestrum_windows()[0]
+
+    def panel(self):
+        return self.kestrum_windows()[1]
+
+    def screenshot(self):
+        """The root window as (width, height, rgb bytes)."""
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
+                              capture_output=True, timeout=30).stdout
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+        width, height = int(header.group(1)), int(header.group(2))
+        return width, height, data[header.end():]
+
+    def pixel(self, shot, x, y):
+        width, _, rgb = shot
+        offset = (y * width + x) * 3
+        return tuple(rgb[offset:offset + 3])
+
+    # --- acting -----------------------------------------------------------
+    def click(self, x, y, button=1):
+        self.x(["xdotool", "mousemove", str(x), str(y), "click", str(button)])
+
+    def click_centre(self, win, button=1):
+        self.click(win["x"] + win["w"] // 2, win["y"] + win["h"] // 2, button)
+
+    def trace(self):
+        if not os.path.exists(self.app_err):
+            return []
+        with open(self.app_err) as stream:
+            return [line.split()[1:] for line in stream if line.startswith("kestrum-trace")]
+
+    def stdout(self):
+        if not os.path.exists(self.app_out):
+            return ""
+        with open(self.app_out) as stream:
+            return stream.read()
+
+
+def wait_until(predicate, what, timeout=15.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise AssertionError("timed out waiting for " + what)
+
+
+def near(colour, expected, tolerance=6):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, expected))

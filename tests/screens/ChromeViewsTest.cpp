@@ -1,0 +1,240 @@
+#include "AppContext.h"
+#include "EventStore.h"
+#include "PopoverHost.h"
+
+#include <memory>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KestrumPlugin)
+
+// The shared chrome and the root view, driven as a user would in an
+// offscreen window.
+class ChromeViewsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        qputenv("KESTRUM_REDUCE_MOTION", "");
+        m_home = std::make_unique<QTemporaryDir>();
+        m_settings = std::make_unique<QSettings>(m_home->filePath(QStringLiteral("settings.ini")),
+                                                 QSettings::IniFormat);
+        m_store = std::make_unique<EventStore>(m_settings.get(), m_home->path());
+        m_event =
+            makeEvent(QStringLiteral("Launch"), QDateTime(QDate(2030, 5, 1), QTime(0, 0), Qt::UTC));
+        m_store->setEvents({m_event});
+        AppContext::setStore(m_store.get());
+        m_heights.clear();
+        PopoverHost::instance()->setHandler(
+            [this](double height, bool) { m_heights.append(height); });
+        m_engine = std::make_unique<QQmlEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/"));
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(340, 440);
+    }
+
+    void cleanup()
+    {
+        delete m_item;
+        m_item = nullptr;
+        m_window.reset();
+        m_engine.reset();
+        PopoverHost::instance()->setHandler({});
+        AppContext::setStore(nullptr);
+        m_store.reset();
+        m_settings.reset();
+        m_home.reset();
+    }
+
+    void headerTitleIsCentredWhateverSitsAtTheEnds_data()
+    {
+        QTest::addColumn<int>("trailingWidth");
+        QTest::addRow("nothing") << 0;
+        QTest::addRow("narrow") << 24;
+        QTest::addRow("wide") << 140;
+    }
+
+    void headerTitleIsCentredWhateverSitsAtTheEnds()
+    {
+        QFETCH(int, trailingWidth);
+        load(QStringLiteral("import QtQuick\nimport Kestrum\n"
+                            "ScreenHeader { width: 340; title: 'A title'\n"
+                            "  Rectangle { width: %1; height: 12 } }")
+                 .arg(trailingWidth));
+        auto* title = child(QStringLiteral("headerTitle"));
+        auto* back = child(QStringLiteral("backButton"));
+        const QPointF centre = title->mapToItem(m_item, QPointF(title->width() / 2, 0));
+        // Centred to the pixel grid (the title snaps to whole pixels).
+        QVERIFY2(qAbs(centre.x() - m_item->width() / 2) <= 0.5,
+                 qPrintable(QString::number(centre.x())));
+        QVERIFY(back->width() > 0);
+    }
+
+    void headerBackButtonSignalsBack()
+    {
+        load(QStringLiteral("import QtQuick\nimport Kestrum\nScreenHeader { width: 340 }"));
+        QSignalSpy back(m_item, SIGNAL(back()));
+        click(child(QStringLiteral("backButton")));
+        QCOMPARE(back.count(), 1);
+    }
+
+    void searchBarClearButtonFollowsTheText()
+    {
+        load(QStringLiteral("import QtQuick\nimport Kestrum\nSearchBar { width: 308 }"));
+        auto* clear = child(QStringLiteral("clearButton"));
+        QVERIFY(!clear->isVisible());
+        m_item->setProperty("text", QStringLiteral("a"));
+        QVERIFY(clear->isVisible());
+        click(clear);
+        QCOMPARE(m_item->property("text").toString(), QString());
+        QVERIFY(!clear->isVisible());
+    }
+
+    void emptyStateOpensTheFormForANewDateFromTheRight()
+    {
+        load(QStringLiteral("import QtQuick\nimport Kestrum\n"
+                            "EmptyStateView { width: 340; height: 300 }"));
+        click(child(QStringLiteral("addEventButton")));
+        QCOMPARE(m_store->screen(), Screen::form(FormMode::makeNew(EventType::date)));
+        QVERIFY(!m_store->navigatedFromLeft());
+    }
+
+    void openingAnEventSlidesItInFromTheRightAndAsksForItsHeight()
+    {
+        loadContentView();
+        auto* loader = child(QStringLiteral("screenLoader"));
+        m_store->navigate(Screen::detail(m_event), false);
+        QCOMPARE(loader->x(), 400.0);
+        QCOMPARE(m_heights, QList<double>{230});
+        QTRY_COMPARE_WITH_TIMEOUT(loader->x(), 0.0, 5000);
+    }
+
+    void goingBackSlidesInFromTheLeftAndLeavesTheHeightToTheList()
+    {
+        loadContentView();
+        auto* loader = child(QStringLiteral("screenLoader"));
+        m_store->navigate(Screen::detail(m_event), false);
+        m_store->navigateBack();
+        QCOMPARE(loader->x(), -400.0);
+        QCOMPARE(m_heights, QList<double>{230}); // nothing more for the list
+    }
+
+    void theSameScreenAgainNeitherSlidesNorResizes()
+    {
+        loadContentView();
+        auto* loader = child(QStringLiteral("screenLoader"));
+        m_store->navigate(Screen::settings(), true);
+        QTRY_COMPARE_WITH_TIMEOUT(loader->x(), 0.0, 5000);
+        m_store->navigate(Screen::settings(), false);
+        QCOMPARE(loader->x(), 0.0);
+        QCOMPARE(m_heights, QList<double>{387});
+    }
+
+    void aDetailWhoseEventIsGoneMovesToTheListFromTheRight()
+    {
+        loadContentView();
+        m_store->navigate(Screen::detail(m_event), false);
+        m_store->setEvents({});
+        QTRY_COMPARE(m_store->screen().kind(), Screen::Kind::list);
+        QVERIFY(!m_store->navigatedFromLeft());
+    }
+
+    void progressEditIsEmptyAndAsksFor300()
+    {
+        loadContentView();
+        m_store->navigate(Screen::progressEdit(TimeProgressPeriod::day), false);
+        auto* loader = child(QStringLiteral("screenLoader"));
+        auto* shown = qvariant_cast<QQuickItem*>(loader->property("item"));
+        QVERIFY(shown);
+        QVERIFY(shown->childItems().isEmpty());
+        QCOMPARE(m_heights, QList<double>{300});
+    }
+
+    void searchTextSurvivesOtherScreens()
+    {
+        loadContentView();
+        auto* loader = child(QStringLiteral("screenLoader"));
+        auto listView = [loader] { return qvariant_cast<QQuickItem*>(loader->property("item")); };
+        listView()->setProperty("searchText", QStringLiteral("lau"));
+        QCOMPARE(m_item->property("searchText").toString(), QStringLiteral("lau"));
+        m_store->navigate(Screen::detail(m_event), false);
+        m_store->navigateBack();
+        QCOMPARE(m_store->screen().kind(), Screen::Kind::list);
+        QCOMPARE(listView()->property("searchText").toString(), QStringLiteral("lau"));
+    }
+
+    void reducedMotionShowsTheNewScreenInPlace()
+    {
+        qputenv("KESTRUM_REDUCE_MOTION", "1");
+        loadContentView();
+        m_store->navigate(Screen::settings(), true);
+        QCOMPARE(child(QStringLiteral("screenLoader"))->x(), 0.0);
+        QCOMPARE(m_heights, QList<double>{387});
+    }
+
+private:
+    void load(const QString& qml)
+    {
+        QQmlComponent component(m_engine.get());
+        component.setData(qml.toUtf8(), QUrl(QStringLiteral("qrc:/test/View.qml")));
+        attach(component);
+    }
+
+    void loadContentView()
+    {
+        QQmlComponent component(m_engine.get(),
+                                QUrl(QStringLiteral("qrc:/Kestrum/ContentView.qml")));
+        attach(component);
+    }
+
+    void attach(QQmlComponent& component)
+    {
+        QObject* object = component.create();
+        QVERIFY2(object, qPrintable(component.errorString()));
+        m_item = qobject_cast<QQuickItem*>(object);
+        QVERIFY(m_item);
+        m_item->setParentItem(m_window->contentItem());
+        if (m_item->height() <= 0) {
+            m_item->setHeight(m_item->implicitHeight());
+        }
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    QQuickItem* child(const QString& name)
+    {
+        auto* found = m_item->findChild<QQuickItem*>(name);
+        if (!found) {
+            qFatal("no item named %s", qPrintable(name));
+        }
+        return found;
+    }
+
+    void click(QQuickItem* item)
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<EventStore> m_store;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    QQuickItem* m_item = nullptr;
+    Event m_event;
+    QList<double> m_heights;
+};
+
+QTEST_MAIN(ChromeViewsTest)
+#include "ChromeViewsTest.moc"

@@ -1,0 +1,293 @@
+#include "AppContext.h"
+#include "DateCalculator.h"
+#include "EventListController.h"
+#include "EventStore.h"
+#include "ListRowText.h"
+#include "ListTestData.h"
+#include "PopoverHost.h"
+
+#include <memory>
+#include <QAccessible>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KestrumPlugin)
+
+using namespace ListTestData;
+
+// The list screen rendered offscreen: which parts show for which data, the
+// rows that are built, and a drag of one row onto another with the mouse.
+class EventListViewTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<EventStore> m_store;
+    std::unique_ptr<QQuickView> m_view;
+
+    EventListController* controller() const
+    {
+        return m_view->rootObject()->property("controller").value<EventListController*>();
+    }
+    QQuickItem* child(const char* name) const
+    {
+        return m_view->rootObject()->findChild<QQuickItem*>(QLatin1String(name));
+    }
+    // The delegates of the rows the list holds now (pooled ones left out).
+    QList<QQuickItem*> rows() const
+    {
+        QQuickItem* list = child("eventList");
+        QList<QQuickItem*> items;
+        if (!list->isVisible()) {
+            return items;
+        }
+        const int count = list->property("count").toInt();
+        for (int i = 0; i < count; ++i) {
+            QQuickItem* item = nullptr;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item),
+                                      Q_ARG(int, i));
+            if (item) {
+                items.append(item);
+            }
+        }
+        return items;
+    }
+    QStringList rowNames() const
+    {
+        QStringList names;
+        for (QQuickItem* row : rows()) {
+            names.append(row->property("name").toString());
+        }
+        return names;
+    }
+    void show()
+    {
+        m_view = std::make_unique<QQuickView>();
+        m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
+        m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+        // The panel's tint, which the root view draws behind every screen.
+        m_view->setColor(QColor::fromRgbF(0.1f, 0.04f, 0.18f));
+        m_view->resize(340, 440);
+        m_view->setSource(QUrl(QStringLiteral("qrc:/Kestrum/EventListView.qml")));
+        QVERIFY2(m_view->status() == QQuickView::Ready,
+                 qPrintable(m_view->errors().isEmpty() ? QString()
+                                                       : m_view->errors().first().toString()));
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    }
+    QPoint centreOf(QQuickItem* item) const
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+private slots:
+    void init()
+    {
+        Clock::setNow(QDateTime(QDate(2026, 3, 5), QTime(12, 0), Qt::UTC));
+        m_home = std::make_unique<QTemporaryDir>();
+        m_settings =
+            std::make_unique<QSettings>(m_home->filePath("prefs.ini"), QSettings::IniFormat);
+        m_store = std::make_unique<EventStore>(m_settings.get(), m_home->path());
+        AppContext::setStore(m_store.get());
+    }
+    void cleanup()
+    {
+        m_view.reset();
+        AppContext::setStore(nullptr);
+        m_store.reset();
+        m_settings.reset();
+        m_home.reset();
+        Clock::resetNow();
+    }
+
+    void emptyList()
+    {
+        show();
+        QVERIFY(child("emptyState")->isVisible());
+        QVERIFY(!child("searchBar")->isVisible());
+        QVERIFY(rows().isEmpty());
+    }
+
+    void threeEventsNoSearchBar()
+    {
+        m_store->setEvents(events({"Alpha", "Beta", "Gamma"}));
+        show();
+        QVERIFY(!child("emptyState")->isVisible());
+        QVERIFY(!child("searchBar")->isVisible());
+        QTRY_COMPARE(rowNames(), QStringList({"Alpha", "Beta", "Gamma"}));
+        QCOMPARE(rows().first()->height(), 54.0);
+        const QString out = QDir(QStringLiteral(KESTRUM_TEST_OUTPUT)).filePath("list-3.png");
+        QVERIFY(m_view->grabWindow().save(out));
+    }
+
+    void eventsAndProgressRows()
+    {
+        QList<Event> list = events({"Dentist", "Anna's birthday", "Trip to Lisbon"});
+        list[0].icon = QStringLiteral("\U0001F9B7");
+        list[1].icon = QStringLiteral("\U0001F389\U0001F382");
+        list[1].repeatRule = EventRepeat::yearly;
+        list[1].date = Clock::now().addDays(-300);
+        list[2].icon = QStringLiteral("airplane");
+        list[2].unit = EventUnit::week;
+        list[2].date = Clock::now().addDays(45);
+        m_store->setEvents(list);
+        m_store->toggleProgress(TimeProgressPeriod::year);
+        m_store->toggleProgress(TimeProgressPeriod::day);
+        show();
+        QTRY_COMPARE(rows().size(), 5);
+        QCOMPARE(rows().first()->property("kind").toString(), QStringLiteral("progress"));
+        const QString out = QDir(QStringLiteral(KESTRUM_TEST_OUTPUT)).filePath("list-mixed.png");
+        QVERIFY(m_view->grabWindow().save(out));
+    }
+
+    void rowsSpeakNameAndCount()
+    {
+        QList<Event> list = events({"Dentist"});
+        list[0].date = Clock::now().addDays(-3);
+        m_store->setEvents(list);
+        show();
+        QTRY_COMPARE(rows().size(), 1);
+        auto* row = rows().first()->findChild<QQuickItem*>(QStringLiteral("eventRow"));
+        QVERIFY(row);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(row);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Dentist"));
+        const qint64 remaining = DateCalculator::remaining(list[0].nextOccurrence(), list[0].unit);
+        QCOMPARE(accessible->text(QAccessible::Description),
+                 ListRowText::accessibilityValue(remaining, list[0].unit));
+    }
+
+    void searchFromFourEvents()
+    {
+        m_store->setEvents(events({"Alpha", "Beta", "Gamma", QStringLiteral("Ölfest")}));
+        show();
+        QTRY_VERIFY(child("searchBar")->isVisible());
+        m_view->rootObject()->setProperty("searchText", QStringLiteral("olf"));
+        QCOMPARE(controller()->searchText(), QStringLiteral("olf"));
+        QCOMPARE(controller()->model()->count(), 1);
+        QTRY_COMPARE(rowNames(), QStringList({QStringLiteral("Ölfest")}));
+        m_view->rootObject()->setProperty("searchText", QStringLiteral("zzz"));
+        QTRY_VERIFY(child("noResults")->isVisible());
+        m_view->rootObject()->setProperty("searchText", QString());
+        QTRY_COMPARE(rows().size(), 4);
+    }
+
+    void typingGoesToTheSearchField()
+    {
+        m_store->setEvents(events({"Alpha", "Beta", "Gamma", "Delta"}));
+        show();
+        QQuickItem* list = child("eventList");
+        list->forceActiveFocus();
+        QTest::keyClick(m_view.get(), Qt::Key_Down);
+        QCOMPARE(list->property("currentIndex").toInt(), 0);
+        QTest::keyClick(m_view.get(), Qt::Key_B, Qt::NoModifier);
+        QTest::keyClick(m_view.get(), Qt::Key_E, Qt::NoModifier);
+        QTRY_COMPARE(m_view->rootObject()->property("searchText").toString(), QStringLiteral("be"));
+        QTRY_COMPARE(rowNames(), QStringList({"Beta"}));
+    }
+
+    void returnOpensTheHighlightedRow()
+    {
+        m_store->setEvents(events({"Alpha", "Beta"}));
+        show();
+        QTRY_COMPARE(rows().size(), 2);
+        child("eventList")->forceActiveFocus();
+        QTest::keyClick(m_view.get(), Qt::Key_Down);
+        QTest::keyClick(m_view.get(), Qt::Key_Down);
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QTRY_COMPARE(m_store->screen().kind(), Screen::Kind::detail);
+        QCOMPARE(m_store->screen().event().name, QStringLiteral("Beta"));
+    }
+
+    void sortMenu()
+    {
+        m_store->setEvents(events({"Alpha", "Beta"}));
+        m_store->setSortOrder(SortOrder::earliestFirst);
+        show();
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(child("sortButton")));
+        // The open menu's items: the ones that can carry the check mark.
+        QList<QQuickItem*> items;
+        QList<QQuickItem*> pending{m_view->contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeFirst();
+            if (item->inherits("QQuickMenuItem") && item->isVisible() &&
+                item->property("current").isValid()) {
+                items.append(item);
+            }
+            pending.append(item->childItems());
+        }
+        QTRY_COMPARE(items.size(), 3);
+        std::sort(items.begin(), items.end(),
+                  [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+        QCOMPARE(items[0]->property("current").toBool(), false);
+        QCOMPARE(items[1]->property("current").toBool(), true);
+        QCOMPARE(items[2]->property("current").toBool(), false);
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(items[0]));
+        QTRY_COMPARE(m_store->sortOrder(), SortOrder::manual);
+        QCOMPARE(m_settings->value(QStringLiteral("sortOrder")).toString(),
+                 QStringLiteral("manual"));
+        QCOMPARE(items[0]->property("current").toBool(), true);
+        QCOMPARE(items[1]->property("current").toBool(), false);
+    }
+
+    void clickOpensDetail()
+    {
+        m_store->setEvents(events({"Alpha", "Beta"}));
+        show();
+        QTRY_COMPARE(rows().size(), 2);
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(rows().at(1)));
+        QTRY_COMPARE(m_store->screen().kind(), Screen::Kind::detail);
+        QCOMPARE(m_store->screen().event().name, QStringLiteral("Beta"));
+        QCOMPARE(m_store->navigatedFromLeft(), false);
+    }
+
+    void deleteFromContextMenu()
+    {
+        m_store->setEvents(events({"Alpha", "Beta", "Gamma"}));
+        show();
+        QTRY_COMPARE(rows().size(), 3);
+        const QPoint at = centreOf(rows().at(1));
+        QTest::mouseClick(m_view.get(), Qt::RightButton, {}, at);
+        QQuickItem* deleteItem = child("deleteItem");
+        QVERIFY(deleteItem);
+        QTRY_VERIFY(deleteItem->isVisible() && deleteItem->width() > 0);
+        const QPoint target = centreOf(deleteItem);
+        // Where the item sits relative to the click (the end-to-end test clicks there).
+        qInfo("delete item at %+d,%+d from the click", target.x() - at.x(), target.y() - at.y());
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, target);
+        QTRY_COMPARE(rowNames(), QStringList({"Alpha", "Gamma"}));
+    }
+
+    void dragFirstOntoThird()
+    {
+        m_store->setEvents(events({"A", "B", "C"}));
+        m_store->setSortOrder(SortOrder::manual);
+        show();
+        QTRY_COMPARE(rowNames(), QStringList({"A", "B", "C"}));
+        QVERIFY(controller()->isDragEnabled());
+        const QPoint from = centreOf(rows().at(0));
+        const QPoint to = centreOf(rows().at(2));
+        QTest::mousePress(m_view.get(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(m_view.get(), from + (to - from) * step / 10, 10);
+        }
+        QTRY_VERIFY(!controller()->draggingItemID().isEmpty());
+        QTRY_COMPARE(controller()->dropTargetID(),
+                     QStringLiteral("event-") + m_store->events().at(2).idText());
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, to);
+        QTRY_COMPARE(controller()->draggingItemID(), QString());
+        QCOMPARE(controller()->dropTargetID(), QString());
+        QTRY_COMPARE(rowNames(), QStringList({"B", "C", "A"}));
+    }
+};
+
+QTEST_MAIN(EventListViewTest)
+#include "EventListViewTest.moc"

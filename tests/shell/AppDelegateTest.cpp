@@ -1,0 +1,93 @@
+#include "AppDelegate.h"
+
+#include "EventStore.h"
+#include "PanelWindow.h"
+#include "PopoverHost.h"
+
+#include <QApplication>
+#include <QQuickItem>
+#include <QSettings>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(KestrumPlugin)
+
+// The start-up sequence and the actions of the shell, on a desktop without a
+// tray (the offscreen platform has none): the panel shows as a window.
+class AppDelegateTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        m_settings = std::make_unique<QSettings>(m_home->filePath(QStringLiteral("settings.ini")),
+                                                 QSettings::IniFormat);
+    }
+
+    void cleanup()
+    {
+        m_settings.reset();
+        m_home.reset();
+    }
+
+    void startUpWithoutATrayShowsTheWindow()
+    {
+        QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+        AppDelegate delegate(m_settings.get(), m_home->path());
+        QCOMPARE(AppDelegate::shared(), nullptr);
+        delegate.applicationDidFinishLaunching();
+        QCOMPARE(AppDelegate::shared(), &delegate);
+        PanelWindow* panel = delegate.popover();
+        QCOMPARE(panel->mode(), PanelWindow::Mode::window);
+        QCOMPARE(panel->title(), QStringLiteral("Kestrum"));
+        QTRY_VERIFY(panel->isVisible());
+        QCOMPARE(panel->size(), QSize(340, 440));
+        QVERIFY(panel->rootView());
+        QCOMPARE(panel->rootView()->width(), 340.0);
+    }
+
+    void thePreferenceGivesTheStartingSizeUnclamped()
+    {
+        m_settings->setValue(QStringLiteral("mainPopoverSize"), QByteArray("[320, 150]"));
+        AppDelegate delegate(m_settings.get(), m_home->path());
+        delegate.applicationDidFinishLaunching();
+        QCOMPARE(delegate.popover()->size(), QSize(320, 150));
+        QCOMPARE(PopoverHost::instance()->contentHeight(), 150.0);
+    }
+
+    void viewsResizeThePanelThroughTheHost()
+    {
+        AppDelegate delegate(m_settings.get(), m_home->path());
+        delegate.applicationDidFinishLaunching();
+        PopoverHost::instance()->animatePopoverHeight(387, false);
+        QCOMPARE(delegate.popover()->height(), 440); // on the next turn
+        QTRY_COMPARE(delegate.popover()->height(), 387);
+        QCOMPARE(PopoverHost::instance()->contentHeight(), 387.0);
+        delegate.animatePopoverHeight(600, true);
+        QCOMPARE(delegate.popover()->height(), 600);
+    }
+
+    void openSettingsMovesToSettingsFromTheLeft()
+    {
+        AppDelegate delegate(m_settings.get(), m_home->path());
+        delegate.applicationDidFinishLaunching();
+        delegate.openSettings();
+        QCOMPARE(delegate.store()->screen().kind(), Screen::Kind::settings);
+        QVERIFY(delegate.store()->navigatedFromLeft());
+        QVERIFY(delegate.popover()->isVisible());
+        QTRY_COMPARE(delegate.popover()->height(), 387);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<QSettings> m_settings;
+};
+
+QTEST_MAIN(AppDelegateTest)
+#include "AppDelegateTest.moc"
