@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "EventStore.h"
+#include "GlobalClickMonitor.h"
 #include "PanelWindow.h"
 #include "PopoverHost.h"
 #include "SystemSymbols.h"
@@ -113,6 +114,7 @@ void AppDelegate::configureDidCloseNotification()
     connect(m_popover.get(), &PanelWindow::closed, this, [this] {
         m_toggle.panelClosed(m_clock.elapsed());
         trace("closed");
+        removeClickMonitor();
         if (m_popover->mode() == PanelWindow::Mode::window && !m_switchingMode) {
             // Without a tray the window is the app: closing it quits.
             quitApp();
@@ -170,6 +172,8 @@ void AppDelegate::togglePopover()
     }
     if (m_toggle.toggle(popoverShown(), m_clock.elapsed()) == PanelToggle::Action::open) {
         showPopover();
+        removeClickMonitor();
+        addClickMonitor();
         return;
     }
     closePopover();
@@ -180,6 +184,8 @@ void AppDelegate::openSettings()
     m_store->navigate(Screen::settings(), true);
     if (m_statusItem && m_popover->mode() == PanelWindow::Mode::popover) {
         showPopover();
+        removeClickMonitor();
+        addClickMonitor();
     } else if (m_popover->mode() == PanelWindow::Mode::window) {
         m_popover->show();
         m_popover->requestActivate();
@@ -209,6 +215,37 @@ void AppDelegate::showPopover()
     }
     m_popover->showBelow(statusItemAnchor());
     trace("shown");
+}
+
+void AppDelegate::addClickMonitor()
+{
+    if (!m_clickMonitor) {
+        m_clickMonitor = new GlobalClickMonitor(this);
+        connect(m_clickMonitor, &GlobalClickMonitor::pressed, this, &AppDelegate::onGlobalPress);
+    }
+    m_clickMonitor->start();
+}
+
+void AppDelegate::removeClickMonitor()
+{
+    if (m_clickMonitor) {
+        m_clickMonitor->stop();
+    }
+}
+
+void AppDelegate::onGlobalPress()
+{
+    if (!popoverShown() || m_popover->mode() != PanelWindow::Mode::popover) {
+        return;
+    }
+    // Presses inside the panel are the panel's own; a press on the icon is
+    // the icon's click, which toggles the panel by itself.
+    const QPoint at = QCursor::pos();
+    if (m_popover->frameGeometry().contains(at) || statusItemAnchor().contains(at)) {
+        return;
+    }
+    trace("outside-press");
+    closePopover();
 }
 
 QRect AppDelegate::statusItemAnchor() const

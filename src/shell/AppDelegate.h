@@ -12,6 +12,7 @@
 #include <QTimer>
 
 class EventStore;
+class GlobalClickMonitor;
 class PanelWindow;
 class QMenu;
 class QSettings;
@@ -45,6 +46,9 @@ public:
     void applicationDidFinishLaunching();
 
     void togglePopover();
+    // The watch for clicks outside the panel while it is open (see GlobalClickMonitor).
+    void addClickMonitor();
+    void removeClickMonitor();
     void openSettings();
     void quitApp();
     void closePopover();
@@ -64,6 +68,7 @@ private:
     void configureDidCloseNotification();
     void useTrayIfAvailable();
     void showPopover();
+    void onGlobalPress();
     void showAsWindow();
     [[nodiscard]] QRect statusItemAnchor() const;
     void trace(const char* what) const;
@@ -76,6 +81,7 @@ private:
     QElapsedTimer m_clock;
     QSystemTrayIcon* m_statusItem = nullptr;
     std::unique_ptr<QMenu> m_menu;
+    GlobalClickMonitor* m_clickMonitor = nullptr;
     QTimer m_trayWatch;
     bool m_switchingMode = false;
     bool m_trace = false;

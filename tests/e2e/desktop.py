@@ -64,13 +64,15 @@ class Desktop:
         wait_until(lambda: "window id" in self.x(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
                    "openbox to run")
 
-    def start_tray(self):
+    def start_tray(self, width=None):
         # trayer now and then fails to map its panel on a freshly started
         # server; a second start has always worked.
         for attempt in range(3):
             log = open(os.path.join(self.tmp, "trayer-%d.log" % attempt), "w")
-            proc = self.spawn(["trayer", "--edge", "top", "--align", "right",
-                               "--widthtype", "request", "--height", "24",
+            size = ["--widthtype", "pixel", "--width", str(width)] if width else \
+                ["--widthtype", "request"]
+            proc = self.spawn(["trayer", "--edge", "top", "--align", "right"] + size + [
+                               "--height", "24",
                                "--SetDockType", "true", "--SetPartialStrut", "true",
                                "--transparent", "false", "--tint", "0xdddddd"], stderr=log)
             try:
