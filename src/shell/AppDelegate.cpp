@@ -67,14 +67,28 @@ void AppDelegate::applicationDidFinishLaunching()
     PopoverHost::instance()->setHandler(
         [this](double height, bool immediate) { animatePopoverHeight(height, immediate); });
     AppContext::setStore(m_store.get());
-    if (!m_popover->loadContent()) {
-        QCoreApplication::exit(1);
-        return;
-    }
+    trace("launch");
 
     configureMenuBarButton();
     configureDidCloseNotification();
     useTrayIfAvailable();
+    // The icon comes first so the app shows up at once; the panel's view is
+    // built on the next turn of the event loop, long before a person can
+    // click, and at once if a click comes first anyway.
+    QTimer::singleShot(0, this, &AppDelegate::ensureContent);
+}
+
+bool AppDelegate::ensureContent()
+{
+    if (m_popover->rootView()) {
+        return true;
+    }
+    if (!m_popover->loadContent()) {
+        QCoreApplication::exit(1);
+        return false;
+    }
+    trace("view-loaded");
+    return true;
 }
 
 void AppDelegate::configureMenuBarButton()
@@ -152,6 +166,9 @@ void AppDelegate::useTrayIfAvailable()
 
 void AppDelegate::showAsWindow()
 {
+    if (!ensureContent()) {
+        return;
+    }
     m_switchingMode = true;
     m_popover->setMode(PanelWindow::Mode::window);
     m_switchingMode = false;
@@ -186,7 +203,7 @@ void AppDelegate::openSettings()
         showPopover();
         removeClickMonitor();
         addClickMonitor();
-    } else if (m_popover->mode() == PanelWindow::Mode::window) {
+    } else if (m_popover->mode() == PanelWindow::Mode::window && ensureContent()) {
         m_popover->show();
         m_popover->requestActivate();
     }
@@ -206,6 +223,9 @@ void AppDelegate::closePopover()
 
 void AppDelegate::showPopover()
 {
+    if (!ensureContent()) {
+        return;
+    }
     if (m_trace) {
         auto frame = std::make_shared<QMetaObject::Connection>();
         *frame = connect(m_popover.get(), &QQuickWindow::frameSwapped, this, [this, frame] {

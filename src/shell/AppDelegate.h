@@ -42,7 +42,8 @@ public:
     // The delegate, once the app has finished launching.
     [[nodiscard]] static AppDelegate* shared();
 
-    // The start-up sequence: panel size, root view, tray icon and menu.
+    // The start-up sequence: panel size, tray icon and menu, then (on the
+    // next event-loop turn) the panel's root view.
     void applicationDidFinishLaunching();
 
     void togglePopover();
@@ -68,6 +69,8 @@ private:
     void configureDidCloseNotification();
     void useTrayIfAvailable();
     void showPopover();
+    // Builds the panel's view if it is not built yet; false if it cannot be.
+    bool ensureContent();
     void onGlobalPress();
     void showAsWindow();
     [[nodiscard]] QRect statusItemAnchor() const;
