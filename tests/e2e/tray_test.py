@@ -102,7 +102,8 @@ def scenario_click_tray_bar(desk):
 def scenario_no_tray(desk):
     # No tray host: the panel shows as an ordinary window titled "Kestrum".
     window = wait_until(desk.panel, "the fallback window")
-    assert window["w"] == 340 and window["h"] == 440, window
+    # 340 wide; the height is the list's own (at least the panel's 200).
+    assert window["w"] == 340 and window["h"] >= 200, window
     wait_until(lambda: "no system tray" in desk.stdout(), "the line about the missing tray")
     assert desk.stdout().count("no system tray") == 1
     # Once a tray appears the app moves there.

@@ -49,7 +49,7 @@ private slots:
         QCOMPARE(panel->mode(), PanelWindow::Mode::window);
         QCOMPARE(panel->title(), QStringLiteral("Kestrum"));
         QTRY_VERIFY(panel->isVisible());
-        QCOMPARE(panel->size(), QSize(340, 440));
+        QCOMPARE(panel->width(), 340); // the height is the list's own
         QVERIFY(panel->rootView());
         QCOMPARE(panel->rootView()->width(), 340.0);
     }
