@@ -12,19 +12,26 @@ namespace EventJson {
 
 // The whole list as the one canonical document: pretty-printed, keys sorted,
 // whole-second UTC dates with "Z", padded Base64, escaped forward slashes,
-// upper-case UUIDs, "icon"/"iconImageData" left out when absent.
+// upper-case UUIDs, "icon"/"iconImageData" left out when absent. An empty
+// list is "[]". Returns an empty byte array when a date cannot be written
+// (invalid, or outside the years 1 to 9999): writing it anyway would give a
+// file that no longer loads, so callers treat an empty result as a failure.
 [[nodiscard]] QByteArray encode(const QList<Event>& events);
 
 struct DecodeResult
 {
     QList<Event> events;
-    // Empty on success; otherwise says which element and which key was wrong.
+    // Empty on success; otherwise one line saying what was wrong, naming the
+    // element (counted from 0) and the key where there is one, such as
+    // `element 3: key "unit": "fortnight" is not a valid value`.
     QString error;
     [[nodiscard]] bool ok() const { return error.isEmpty(); }
 };
 
 // Reads a document strictly: any invalid member fails the whole document.
 // `readTime` is the creation time given to events that have no "createdAt".
+// Also accepts dates with a fraction of a second or a numeric offset, and
+// "manualSortOrder" spelled 1.0 or 1e2 below 2^53; unknown keys are ignored.
 [[nodiscard]] DecodeResult decode(QByteArrayView json, const QDateTime& readTime);
 
 } // namespace EventJson

@@ -1,7 +1,385 @@
+#include "Base64.h"
 #include "EventJson.h"
+#include "Iso8601.h"
 
-// Placeholder until the reader lands.
-EventJson::DecodeResult EventJson::decode(QByteArrayView, const QDateTime&)
+#include <array>
+#include <cmath>
+#include <simdjson.h>
+#include <string_view>
+
+// The reader leaves the grammar to simdjson, a maintained and heavily fuzzed
+// validating parser (UTF-8, nesting, numbers), and applies the reading rules
+// itself. simdjson hands out keys and texts as views into its own buffer, so
+// only the texts an event keeps become QStrings, and it tells integers from
+// doubles by how they were written, which the exact "manualSortOrder" needs.
+// (QJsonDocument was tried first: copying values out of it costs an atomic
+// reference count and a QString each, and reading took twice its parse.)
+
+namespace {
+
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+
+// Thrown inside the reader only, caught in decode(): the first fault ends the
+// whole document, and unwinding is simpler than threading a status through
+// every helper.
+struct ReadFault
 {
-    return {{}, QStringLiteral("not implemented")};
+    QString message;
+};
+
+enum Key {
+    CreatedAt,
+    Date,
+    Icon,
+    IconImageData,
+    Id,
+    ManualSortOrder,
+    Name,
+    Reminder,
+    RepeatRule,
+    Type,
+    Unit,
+    KeyCount
+};
+
+constexpr std::array<std::string_view, KeyCount> kKeyNames = {
+    "createdAt", "date",     "icon",       "iconImageData", "id",  "manualSortOrder",
+    "name",      "reminder", "repeatRule", "type",          "unit"};
+
+// The known key spelled by `text`, or KeyCount.
+Key keyOf(std::string_view text)
+{
+    // The first letter and the length tell the keys apart; one comparison
+    // then confirms.
+    int key = KeyCount;
+    switch (text.size()) {
+    case 2:
+        key = Id;
+        break;
+    case 4:
+        key = text[0] == 'd'   ? Date
+              : text[0] == 'i' ? Icon
+              : text[0] == 'n' ? Name
+              : text[0] == 't' ? Type
+                               : Unit;
+        break;
+    case 8:
+        key = Reminder;
+        break;
+    case 9:
+        key = CreatedAt;
+        break;
+    case 10:
+        key = RepeatRule;
+        break;
+    case 13:
+        key = IconImageData;
+        break;
+    case 15:
+        key = ManualSortOrder;
+        break;
+    default:
+        return KeyCount;
+    }
+    return kKeyNames[key] == text ? Key(key) : KeyCount;
+}
+
+QString typeName(const element& value)
+{
+    switch (value.type()) {
+    case element_type::NULL_VALUE:
+        return QStringLiteral("null");
+    case element_type::BOOL:
+        return QStringLiteral("a boolean");
+    case element_type::INT64:
+    case element_type::UINT64:
+    case element_type::DOUBLE:
+        return QStringLiteral("a number");
+    case element_type::STRING:
+        return QStringLiteral("a string");
+    case element_type::ARRAY:
+        return QStringLiteral("an array");
+    case element_type::OBJECT:
+        return QStringLiteral("an object");
+    }
+    return QStringLiteral("an unexpected value");
+}
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// A value quoted for a message, cut short so a huge member stays readable.
+QString quoted(std::string_view text)
+{
+    constexpr qsizetype kLimit = 40;
+    const QString whole = fromUtf8(text.substr(0, 4 * kLimit));
+    if (whole.size() <= kLimit) {
+        return u'"' + whole + u'"';
+    }
+    return u'"' + whole.left(kLimit) + QStringLiteral("\u2026\"");
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// Exactly 8-4-4-4-12 hex digits, either case; no braces, no other forms.
+std::optional<QUuid> parseUuid(std::string_view text)
+{
+    if (text.size() != 36) {
+        return std::nullopt;
+    }
+    uchar bytes[16];
+    int byte = 0;
+    for (std::size_t i = 0; i < 36;) {
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (text[i] != '-') {
+                return std::nullopt;
+            }
+            ++i;
+            continue;
+        }
+        const int high = hexValue(text[i]);
+        const int low = hexValue(text[i + 1]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        bytes[byte++] = uchar(high << 4 | low);
+        i += 2;
+    }
+    return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes), 16));
+}
+
+// The raw values of an enumeration as UTF-8, in the order of its cases.
+template<typename E> const auto& rawValues()
+{
+    static const auto values = [] {
+        std::array<QByteArray, EnumCases<E>::all.size()> result;
+        for (std::size_t i = 0; i < result.size(); ++i) {
+            result[i] = rawValue(EnumCases<E>::all[i]).toLatin1();
+        }
+        return result;
+    }();
+    return values;
+}
+
+// Reads one element: members are gathered in one pass over the object (the
+// last one wins when a key repeats), then converted.
+class ElementReader
+{
+public:
+    explicit ElementReader(qsizetype index) : m_index(index) {}
+
+    Event read(simdjson::dom::object object, const QDateTime& readTime);
+
+private:
+    [[noreturn]] void fail(Key key, const QString& what) const
+    {
+        throw ReadFault{QStringLiteral("element %1: key \"%2\": %3")
+                            .arg(m_index)
+                            .arg(fromUtf8(kKeyNames[key]), what)};
+    }
+
+    [[noreturn]] void notWhole(Key key, const QString& shown) const
+    {
+        fail(key, QStringLiteral("%1 is not a whole number between -2^63 and 2^63-1").arg(shown));
+    }
+
+    // Absent and null members read the same: as the default.
+    [[nodiscard]] bool isAbsent(Key key) const
+    {
+        return !m_present[key] || m_members[key].type() == element_type::NULL_VALUE;
+    }
+
+    void require(Key key) const;
+    [[nodiscard]] std::string_view string(Key key) const;
+    [[nodiscard]] QDateTime date(Key key) const;
+    [[nodiscard]] qint64 integer(Key key) const;
+    template<typename E> [[nodiscard]] E enumeration(Key key, E fallback) const;
+
+    qsizetype m_index;
+    std::array<element, KeyCount> m_members{};
+    std::array<bool, KeyCount> m_present{};
+};
+
+void ElementReader::require(Key key) const
+{
+    if (isAbsent(key)) {
+        throw ReadFault{QStringLiteral("element %1: key \"%2\" is %3")
+                            .arg(m_index)
+                            .arg(fromUtf8(kKeyNames[key]), m_present[key]
+                                                               ? QStringLiteral("null")
+                                                               : QStringLiteral("missing"))};
+    }
+}
+
+std::string_view ElementReader::string(Key key) const
+{
+    const element& value = m_members[key];
+    std::string_view text;
+    if (value.get_string().get(text) != simdjson::SUCCESS) {
+        fail(key, QStringLiteral("expected a string, found %1").arg(typeName(value)));
+    }
+    return text;
+}
+
+QDateTime ElementReader::date(Key key) const
+{
+    const std::string_view text = string(key);
+    const std::optional<qint64> msecs =
+        Iso8601::parse(QByteArrayView(text.data(), qsizetype(text.size())));
+    if (!msecs) {
+        fail(key, QStringLiteral("%1 is not an ISO 8601 date-time").arg(quoted(text)));
+    }
+    return QDateTime::fromMSecsSinceEpoch(*msecs, Qt::UTC);
+}
+
+template<typename E> E ElementReader::enumeration(Key key, E fallback) const
+{
+    if (isAbsent(key)) {
+        return fallback;
+    }
+    const std::string_view text = string(key);
+    const auto& raws = rawValues<E>();
+    for (std::size_t i = 0; i < raws.size(); ++i) {
+        if (std::string_view(raws[i].constData(), std::size_t(raws[i].size())) == text) {
+            return EnumCases<E>::all[i];
+        }
+    }
+    fail(key, QStringLiteral("%1 is not a valid value").arg(quoted(text)));
+}
+
+qint64 ElementReader::integer(Key key) const
+{
+    const element& value = m_members[key];
+    switch (value.type()) {
+    case element_type::INT64:
+        return int64_t(value);
+    case element_type::UINT64:
+        notWhole(key, QString::number(quint64(uint64_t(value))));
+    case element_type::DOUBLE: {
+        // 1.0 or 1e2 name a whole number exactly; past 2^53 a double may be
+        // the rounding of some other number, so it is refused.
+        const double number = double(value);
+        constexpr double kExactDoubles = 9007199254740992.0; // 2^53
+        if (std::trunc(number) == number && std::fabs(number) < kExactDoubles) {
+            return qint64(number);
+        }
+        notWhole(key, QString::number(number, 'g', 17));
+    }
+    default:
+        break;
+    }
+    fail(key, QStringLiteral("expected an integer, found %1").arg(typeName(value)));
+}
+
+Event ElementReader::read(simdjson::dom::object object, const QDateTime& readTime)
+{
+    for (const simdjson::dom::key_value_pair member : object) {
+        const Key key = keyOf(member.key);
+        if (key != KeyCount) {
+            m_members[key] = member.value;
+            m_present[key] = true;
+        }
+    }
+
+    require(Id);
+    require(Name);
+    require(Date);
+    const std::string_view idText = string(Id);
+    const std::optional<QUuid> id = parseUuid(idText);
+    if (!id) {
+        fail(Id, QStringLiteral("%1 is not a UUID").arg(quoted(idText)));
+    }
+    QString name = fromUtf8(string(Name));
+    const QDateTime eventDate = date(Date);
+    const QDateTime createdAt = isAbsent(CreatedAt) ? readTime : date(CreatedAt);
+
+    std::optional<QString> icon;
+    if (!isAbsent(Icon)) {
+        icon = fromUtf8(string(Icon));
+    }
+    std::optional<QByteArray> image;
+    if (!isAbsent(IconImageData)) {
+        const std::string_view text = string(IconImageData);
+        image = Base64::decode(QByteArrayView(text.data(), qsizetype(text.size())));
+        if (!image) {
+            fail(IconImageData,
+                 QStringLiteral("%1 is not padded standard Base64").arg(quoted(text)));
+        }
+    }
+    const qint64 order = isAbsent(ManualSortOrder) ? 0 : integer(ManualSortOrder);
+    const EventUnit unit = enumeration(Unit, EventUnit::day);
+    const EventRepeat repeatRule = enumeration(RepeatRule, EventRepeat::noRepeat);
+    const EventReminder reminder = enumeration(Reminder, EventReminder::noRemind);
+    const EventType type = enumeration(Type, EventType::date);
+
+    // Built in one go so the default member initializer of `id` (a fresh
+    // random UUID, costly in bulk) never runs.
+    return Event{
+        .id = *id,
+        .name = std::move(name),
+        .date = eventDate,
+        .unit = unit,
+        .repeatRule = repeatRule,
+        .reminder = reminder,
+        .icon = std::move(icon),
+        .iconImageData = std::move(image),
+        .type = type,
+        .createdAt = createdAt,
+        .manualSortOrder = order,
+    };
+}
+
+} // namespace
+
+EventJson::DecodeResult EventJson::decode(QByteArrayView json, const QDateTime& readTime)
+{
+    // simdjson would memcpy from the null data of an empty QByteArray.
+    if (json.isEmpty()) {
+        return {{}, QStringLiteral("not valid JSON: the document is empty")};
+    }
+    // The parser copies the input into a padded buffer of its own.
+    simdjson::dom::parser parser;
+    element document;
+    if (const auto error = parser.parse(json.data(), std::size_t(json.size())).get(document)) {
+        return {{},
+                QStringLiteral("not valid JSON: %1")
+                    .arg(QLatin1StringView(simdjson::error_message(error)))};
+    }
+    simdjson::dom::array array;
+    if (document.get_array().get(array) != simdjson::SUCCESS) {
+        return {{}, QStringLiteral("the document is not a JSON array")};
+    }
+    DecodeResult result;
+    result.events.reserve(qsizetype(array.size()));
+    try {
+        qsizetype index = 0;
+        for (const element item : array) {
+            simdjson::dom::object object;
+            if (item.get_object().get(object) != simdjson::SUCCESS) {
+                throw ReadFault{QStringLiteral("element %1: expected an object, found %2")
+                                    .arg(index)
+                                    .arg(typeName(item))};
+            }
+            result.events.append(ElementReader(index).read(object, readTime));
+            ++index;
+        }
+    } catch (const ReadFault& fault) {
+        return {{}, fault.message};
+    }
+    return result;
 }

@@ -1,0 +1,199 @@
+// Reading and writing the event file. The reader is measured against the bare
+// QJsonDocument parse of the same bytes (it must cost at most 1.5 times that)
+// and against the bare parse of simdjson, which it is built on: the difference
+// is the cost of the reading rules and of building the events.
+
+#include "EventJson.h"
+
+#include <QJsonDocument>
+#include <QRandomGenerator>
+
+#ifdef KESTRUM_BENCH_PNG
+#include <QBuffer>
+#include <QImage>
+#endif
+
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+namespace {
+
+const QDateTime kReadTime = QDateTime::fromMSecsSinceEpoch(1741944600000, Qt::UTC);
+
+QByteArray picture(quint32 seed)
+{
+    QRandomGenerator random(seed);
+#ifdef KESTRUM_BENCH_PNG
+    // A smooth gradient with a little noise: compresses like a small photo.
+    QImage image(128, 128, QImage::Format_ARGB32);
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const int noise = int(random.bounded(24));
+            image.setPixel(x, y,
+                           qRgba((x * 2 + noise) & 0xff, (y * 2 + noise) & 0xff,
+                                 (x + y + int(seed)) & 0xff, 255));
+        }
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+#else
+    QByteArray bytes(30000, Qt::Uninitialized);
+    random.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    return bytes;
+#endif
+}
+
+QList<Event> makeEvents(int count, bool withPictures)
+{
+    static const char* const kNames[] = {"Birthday",           "Anniversary", "Trip to Lisbon",
+                                         "Dentist / check-up", "Tax return",  "Konzert \"Live\"",
+                                         "Release 2.0",        "Oma's 90th 🎉"};
+    QRandomGenerator random(42);
+    QList<Event> events;
+    events.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        Event event;
+        event.name = QString::fromUtf8(kNames[i % 8]) + u' ' + QString::number(i);
+        event.date = QDateTime::fromMSecsSinceEpoch(
+            1700000000000 + qint64(random.bounded(1 << 30)) * 1000, Qt::UTC);
+        event.createdAt =
+            QDateTime::fromMSecsSinceEpoch(1690000000000 + qint64(i) * 60000, Qt::UTC);
+        event.unit = EnumCases<EventUnit>::all[i % 4];
+        event.repeatRule = EnumCases<EventRepeat>::all[i % 5];
+        event.reminder = EnumCases<EventReminder>::all[i % 4];
+        if (i % 3 == 0) {
+            event.icon = i % 2 ? QStringLiteral("star.fill") : QStringLiteral("🎂");
+        }
+        if (withPictures) {
+            event.iconImageData = picture(quint32(i));
+        }
+        event.manualSortOrder = i;
+        events.append(event);
+    }
+    return events;
+}
+
+struct Data
+{
+    QList<Event> events;
+    QByteArray bytes;
+};
+
+const Data& plainEvents()
+{
+    static const Data data = [] {
+        QList<Event> events = makeEvents(10000, false);
+        QByteArray bytes = EventJson::encode(events);
+        return Data{std::move(events), std::move(bytes)};
+    }();
+    return data;
+}
+
+const Data& pictureEvents()
+{
+    static const Data data = [] {
+        QList<Event> events = makeEvents(200, true);
+        QByteArray bytes = EventJson::encode(events);
+        return Data{std::move(events), std::move(bytes)};
+    }();
+    return data;
+}
+
+void report(benchmark::State& state, const Data& data)
+{
+    state.SetItemsProcessed(state.iterations() * data.events.size());
+    state.SetBytesProcessed(state.iterations() * data.bytes.size());
+    state.counters["file_kB"] = double(data.bytes.size()) / 1024.0;
+}
+
+void write(benchmark::State& state, const Data& data)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(EventJson::encode(data.events));
+    }
+    report(state, data);
+}
+
+void read(benchmark::State& state, const Data& data)
+{
+    for (auto _ : state) {
+        EventJson::DecodeResult result = EventJson::decode(data.bytes, kReadTime);
+        if (!result.ok()) {
+            state.SkipWithError(qPrintable(result.error));
+            break;
+        }
+        benchmark::DoNotOptimize(result);
+    }
+    report(state, data);
+}
+
+void bareParse(benchmark::State& state, const Data& data)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(QJsonDocument::fromJson(data.bytes));
+    }
+    report(state, data);
+}
+
+void bareSimdjson(benchmark::State& state, const Data& data)
+{
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element document;
+        if (parser.parse(data.bytes.constData(), std::size_t(data.bytes.size())).get(document)) {
+            state.SkipWithError("simdjson failed");
+            break;
+        }
+        benchmark::DoNotOptimize(document);
+    }
+    report(state, data);
+}
+
+void BM_Write10000(benchmark::State& state)
+{
+    write(state, plainEvents());
+}
+void BM_Read10000(benchmark::State& state)
+{
+    read(state, plainEvents());
+}
+void BM_BareParse10000(benchmark::State& state)
+{
+    bareParse(state, plainEvents());
+}
+void BM_BareSimdjson10000(benchmark::State& state)
+{
+    bareSimdjson(state, plainEvents());
+}
+void BM_Write200Pictures(benchmark::State& state)
+{
+    write(state, pictureEvents());
+}
+void BM_Read200Pictures(benchmark::State& state)
+{
+    read(state, pictureEvents());
+}
+void BM_BareParse200Pictures(benchmark::State& state)
+{
+    bareParse(state, pictureEvents());
+}
+void BM_BareSimdjson200Pictures(benchmark::State& state)
+{
+    bareSimdjson(state, pictureEvents());
+}
+
+} // namespace
+
+BENCHMARK(BM_Write10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareParse10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSimdjson10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Write200Pictures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read200Pictures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareParse200Pictures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSimdjson200Pictures)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

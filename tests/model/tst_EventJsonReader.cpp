@@ -1,0 +1,366 @@
+// The reading rules of the event file: defaults for what is missing, the
+// whole document refused for anything present but wrong.
+
+#include "EventJson.h"
+#include "EventJsonFixtures.h"
+
+#include <QTest>
+
+using namespace EventJsonFixtures;
+
+namespace {
+
+const QDateTime kReadTime = QDateTime::fromMSecsSinceEpoch(1741944600123, Qt::UTC);
+
+// One event object around the given members, after the three required ones.
+QByteArray document(const QByteArray& members = {},
+                    const QByteArray& date = "\"2025-03-14T09:30:00Z\"")
+{
+    QByteArray object = R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"n","date":)" + date;
+    if (!members.isEmpty()) {
+        object += ',' + members;
+    }
+    return '[' + object + '}' + ']';
+}
+
+} // namespace
+
+class tst_EventJsonReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void onlyRequiredKeysGivesDefaults();
+    void readingRules_data();
+    void readingRules();
+    void badDocuments_data();
+    void badDocuments();
+    void manualSortOrder_data();
+    void manualSortOrder();
+    void secondElementNamedInError();
+    void repeatedAndNestedKeys();
+    void deepNestingAndHugeInputFailCleanly();
+};
+
+void tst_EventJsonReader::onlyRequiredKeysGivesDefaults()
+{
+    const EventJson::DecodeResult result = EventJson::decode(document(), kReadTime);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.events.size(), 1);
+    const Event& event = result.events.first();
+    QCOMPARE(event.id, QUuid(QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF")));
+    QCOMPARE(event.name, QStringLiteral("n"));
+    QCOMPARE(event.date, utc("2025-03-14T09:30:00Z"));
+    QCOMPARE(event.unit, EventUnit::day);
+    QCOMPARE(event.repeatRule, EventRepeat::noRepeat);
+    QCOMPARE(event.reminder, EventReminder::noRemind);
+    QCOMPARE(event.type, EventType::date);
+    QVERIFY(!event.icon);
+    QVERIFY(!event.iconImageData);
+    QCOMPARE(event.manualSortOrder, 0);
+    QCOMPARE(event.createdAt, kReadTime);
+
+    // Written again, every key is there.
+    const QByteArray written = EventJson::encode(result.events);
+    for (const char* key : {"createdAt", "date", "id", "manualSortOrder", "name", "reminder",
+                            "repeatRule", "type", "unit"}) {
+        QVERIFY2(written.contains('"' + QByteArray(key) + "\" : "), key);
+    }
+}
+
+void tst_EventJsonReader::readingRules_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<Event>("expected");
+
+    Event base;
+    base.id = QUuid(QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"));
+    base.name = QStringLiteral("n");
+    base.date = utc("2025-03-14T09:30:00Z");
+    base.createdAt = kReadTime;
+
+    QTest::addRow("every optional key null")
+        << document(R"("createdAt":null,"icon":null,"iconImageData":null,"manualSortOrder":null,)"
+                    R"("reminder":null,"repeatRule":null,"type":null,"unit":null)")
+        << base;
+    QTest::addRow("unit null") << document(R"("unit":null)") << base;
+    QTest::addRow("unknown keys ignored")
+        << document(R"("repeat":"bogus","Unit":7,"extra":{"deep":[1,{"x":null}]})") << base;
+
+    Event lower = base;
+    QTest::addRow("lower-case id")
+        << QByteArray(R"([{"id":"6f9619ff-8b86-d011-b42d-00c04fc964ff","name":"n",)"
+                      R"("date":"2025-03-14T09:30:00Z"}])")
+        << lower;
+
+    Event fraction = base;
+    fraction.date = utc("2025-03-14T09:30:00.5Z");
+    QTest::addRow("fraction of a second") << document({}, "\"2025-03-14T09:30:00.5Z\"") << fraction;
+    Event longFraction = base;
+    longFraction.date = utc("2025-03-14T09:30:00.123Z");
+    QTest::addRow("fraction past milliseconds")
+        << document({}, "\"2025-03-14T09:30:00.123987654Z\"") << longFraction;
+    QTest::addRow("offset with colon") << document({}, "\"2025-03-14T11:30:00+02:00\"") << base;
+    QTest::addRow("offset without colon") << document({}, "\"2025-03-14T04:00:00-0530\"") << base;
+    QTest::addRow("lower-case t and z") << document({}, "\"2025-03-14t09:30:00z\"") << base;
+    Event overMidnight = base;
+    overMidnight.date = utc("2025-02-28T23:30:00Z");
+    QTest::addRow("offset across a month")
+        << document({}, "\"2025-03-01T00:30:00+01:00\"") << overMidnight;
+    Event leap = base;
+    leap.date = utc("2024-02-29T00:00:00Z");
+    QTest::addRow("leap day") << document({}, "\"2024-02-29T00:00:00Z\"") << leap;
+
+    Event full = base;
+    full.createdAt = utc("2020-01-02T03:04:05Z");
+    full.icon = QStringLiteral("a/b");
+    full.iconImageData = QByteArray("\xff\xff\xff\xfe", 4);
+    full.manualSortOrder = -7;
+    full.reminder = EventReminder::weekBefore;
+    full.repeatRule = EventRepeat::monthly;
+    full.type = EventType::life;
+    full.unit = EventUnit::year;
+    QTest::addRow("every key, slashes escaped or not")
+        << document(
+               R"("createdAt":"2020-01-02T03:04:05Z","icon":"a\/b","iconImageData":"/\/\/\//g==",)"
+               R"("manualSortOrder":-7,"reminder":"weekBefore","repeatRule":"monthly",)"
+               R"("type":"life","unit":"year")")
+        << full;
+}
+
+void tst_EventJsonReader::readingRules()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(Event, expected);
+    const EventJson::DecodeResult result = EventJson::decode(json, kReadTime);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.events.size(), 1);
+    QVERIFY(result.events.first() == expected);
+}
+
+void tst_EventJsonReader::badDocuments_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("errorPart"); // a text the message must hold
+
+    // The whole document.
+    QTest::addRow("empty input") << QByteArray() << "not valid JSON";
+    QTest::addRow("only white space") << QByteArray(" \n\t") << "not valid JSON";
+    QTest::addRow("truncated") << document().chopped(3) << "not valid JSON";
+    QTest::addRow("trailing garbage") << document() + "x"
+                                      << "not valid JSON";
+    QTest::addRow("object at top") << QByteArray(R"({"id":"x"})") << "not a JSON array";
+    QTest::addRow("string at top") << QByteArray(R"("[]")") << "not a JSON array";
+    QTest::addRow("invalid UTF-8") << QByteArray("[\"\xff\"]") << "not valid JSON";
+    QTest::addRow("lone surrogate escape") << QByteArray(R"(["\ud800"])") << "not valid JSON";
+    QTest::addRow("number beyond 64 bits anywhere")
+        << document(R"("extra":-9223372036854775809)") << "not valid JSON";
+    QTest::addRow("too deep") << QByteArray(5000, '[') + QByteArray(5000, ']') << "not valid JSON";
+    QTest::addRow("element not an object") << QByteArray("[1]") << "element 0: expected an object";
+    QTest::addRow("null element") << QByteArray("[null]") << "element 0: expected an object";
+
+    // Required keys.
+    QTest::addRow("id missing") << QByteArray(R"([{"name":"n","date":"2025-03-14T09:30:00Z"}])")
+                                << R"(element 0: key "id" is missing)";
+    QTest::addRow("name missing")
+        << QByteArray(
+               R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","date":"2025-03-14T09:30:00Z"}])")
+        << R"(key "name" is missing)";
+    QTest::addRow("date missing")
+        << QByteArray(R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"n"}])")
+        << R"(key "date" is missing)";
+    QTest::addRow("date null") << document({}, "null") << R"(element 0: key "date" is null)";
+    QTest::addRow("name a number")
+        << QByteArray(
+               R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":5,"date":"2025-03-14T09:30:00Z"}])")
+        << R"(key "name": expected a string, found a number)";
+
+    // Identifiers.
+    for (const char* id :
+         {"6F9619FF8B86D011B42D00C04FC964FF", "{6F9619FF-8B86-D011-B42D-00C04FC964FF}",
+          "6F9619FF-8B86-D011-B42D-00C04FC964FG", "6F9619FF-8B86-D011-B42D_00C04FC964FF",
+          "6F9619FF-8B86-D011-B42D-00C04FC964F", ""}) {
+        QTest::addRow("id %s", id) << QByteArray(R"([{"id":")" + QByteArray(id) +
+                                                 R"(","name":"n","date":"2025-03-14T09:30:00Z"}])")
+                                   << R"(element 0: key "id": )";
+    }
+    QTest::addRow("id a number") << QByteArray(
+                                        R"([{"id":1,"name":"n","date":"2025-03-14T09:30:00Z"}])")
+                                 << R"(key "id": expected a string, found a number)";
+
+    // Dates.
+    for (const char* date : {"2025-03-14",
+                             "2025-03-14T09:30:00",
+                             "2025-03-14 09:30:00Z",
+                             "2025-3-14T09:30:00Z",
+                             "2025-02-29T00:00:00Z",
+                             "2025-13-01T00:00:00Z",
+                             "2025-00-01T00:00:00Z",
+                             "2025-04-31T00:00:00Z",
+                             "2025-03-14T24:00:00Z",
+                             "2025-03-14T09:60:00Z",
+                             "2025-03-14T09:30:60Z",
+                             "2025-03-14T09:30:00.Z",
+                             "2025-03-14T09:30:00+2:00",
+                             "2025-03-14T09:30:00+24:00",
+                             "2025-03-14T09:30:00+02:60",
+                             "2025-03-14T09:30:00Zjunk",
+                             "0000-06-01T00:00:00Z",
+                             "0001-01-01T00:30:00+01:00",
+                             "9999-12-31T23:30:00-01:00",
+                             "+2025-03-14T09:30:00Z",
+                             "２０２５-03-14T09:30:00Z",
+                             ""}) {
+        QTest::addRow("date %s", date)
+            << document({}, '"' + QByteArray(date) + '"') << R"(element 0: key "date": )";
+    }
+    QTest::addRow("date a number")
+        << document({}, "1741944600") << R"(key "date": expected a string)";
+    QTest::addRow("createdAt bad")
+        << document(R"("createdAt":"yesterday")")
+        << R"(key "createdAt": "yesterday" is not an ISO 8601 date-time)";
+    QTest::addRow("createdAt an object")
+        << document(R"("createdAt":{})")
+        << R"(key "createdAt": expected a string, found an object)";
+
+    // Enumerations: unknown raw values, wrong letter case, wrong types.
+    QTest::addRow("unit fortnight") << document(R"("unit":"fortnight")")
+                                    << R"(element 0: key "unit": "fortnight" is not a valid value)";
+    QTest::addRow("unit Day") << document(R"("unit":"Day")")
+                              << R"(key "unit": "Day" is not a valid value)";
+    QTest::addRow("unit a number")
+        << document(R"("unit":0)") << R"(key "unit": expected a string, found a number)";
+    QTest::addRow("repeat none") << document(R"("repeatRule":"none")")
+                                 << R"(key "repeatRule": "none")";
+    QTest::addRow("reminder true") << document(R"("reminder":true)")
+                                   << R"(key "reminder": expected a string, found a boolean)";
+    QTest::addRow("type empty") << document(R"("type":"")")
+                                << R"(key "type": "" is not a valid value)";
+    QTest::addRow("type array") << document(R"("type":["date"])")
+                                << R"(key "type": expected a string, found an array)";
+
+    // Icons.
+    QTest::addRow("icon a number") << document(R"("icon":1)") << R"(key "icon": expected a string)";
+    for (const char* base64 : {"AAA", "A===", "AA=A", "AAA==", "=AAA", "AA AA===", "-_8=",
+                               "AAAA\\n", "AA==AA==", "QUJD\\u0000", "Zm9vYg", "\\u00c4AAA"}) {
+        QTest::addRow("image %s", base64)
+            << document(R"("iconImageData":")" + QByteArray(base64) + '"')
+            << R"(element 0: key "iconImageData": )";
+    }
+    QTest::addRow("image bytes as array")
+        << document(R"("iconImageData":[1,2])")
+        << R"(key "iconImageData": expected a string, found an array)";
+    QTest::addRow("long bad value is cut short")
+        << document(R"("unit":")" + QByteArray(5000, 'x') + '"')
+        << QString::fromUtf8("xxxx…\" is not a valid value");
+}
+
+void tst_EventJsonReader::badDocuments()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, errorPart);
+    const EventJson::DecodeResult result = EventJson::decode(json, kReadTime);
+    QVERIFY(!result.ok());
+    QVERIFY(result.events.isEmpty());
+    QVERIFY2(result.error.contains(errorPart), qPrintable(result.error));
+}
+
+void tst_EventJsonReader::manualSortOrder_data()
+{
+    QTest::addColumn<QByteArray>("number");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<qint64>("expected");
+
+    QTest::addRow("beyond double precision")
+        << QByteArray("9007199254740993") << true << 9007199254740993LL;
+    QTest::addRow("largest") << QByteArray("9223372036854775807") << true
+                             << std::numeric_limits<qint64>::max();
+    QTest::addRow("smallest") << QByteArray("-9223372036854775808") << true
+                              << std::numeric_limits<qint64>::min();
+    QTest::addRow("negative zero") << QByteArray("-0") << true << qint64(0);
+    QTest::addRow("one past largest") << QByteArray("9223372036854775808") << false << qint64(0);
+    QTest::addRow("largest unsigned") << QByteArray("18446744073709551615") << false << qint64(0);
+    QTest::addRow("fraction") << QByteArray("1.5") << false << qint64(0);
+    QTest::addRow("tiny fraction") << QByteArray("-0.001") << false << qint64(0);
+    // Small whole values are exact whatever their spelling.
+    QTest::addRow("whole number with point") << QByteArray("1.0") << true << qint64(1);
+    QTest::addRow("exponent") << QByteArray("1e2") << true << qint64(100);
+    QTest::addRow("rounded past 2^53") << QByteArray("9007199254740993.0") << false << qint64(0);
+    QTest::addRow("exponent past 2^53") << QByteArray("1e18") << false << qint64(0);
+    QTest::addRow("huge exponent") << QByteArray("1e30") << false << qint64(0);
+    QTest::addRow("exactly 2^53") << QByteArray("9007199254740992") << true << 9007199254740992LL;
+    QTest::addRow("below -2^53") << QByteArray("-9007199254740993") << true << -9007199254740993LL;
+    QTest::addRow("text") << QByteArray("\"5\"") << false << qint64(0);
+    QTest::addRow("boolean") << QByteArray("false") << false << qint64(0);
+}
+
+void tst_EventJsonReader::manualSortOrder()
+{
+    QFETCH(QByteArray, number);
+    QFETCH(bool, valid);
+    QFETCH(qint64, expected);
+    const EventJson::DecodeResult result =
+        EventJson::decode(document("\"manualSortOrder\":" + number), kReadTime);
+    QCOMPARE(result.ok(), valid);
+    if (valid) {
+        QCOMPARE(result.events.first().manualSortOrder, expected);
+    } else {
+        QVERIFY2(result.error.startsWith(QStringLiteral("element 0: key \"manualSortOrder\": ")),
+                 qPrintable(result.error));
+    }
+}
+
+void tst_EventJsonReader::secondElementNamedInError()
+{
+    // Good elements before a bad one are not kept either.
+    QByteArray json = goldenBytes();
+    json.insert(json.lastIndexOf(']'),
+                R"(,{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"n",)"
+                R"("date":"2025-03-14T09:30:00Z","unit":"fortnight"})");
+    const EventJson::DecodeResult result = EventJson::decode(json, kReadTime);
+    QVERIFY(result.events.isEmpty());
+    QCOMPARE(result.error,
+             QStringLiteral(R"(element 5: key "unit": "fortnight" is not a valid value)"));
+}
+
+void tst_EventJsonReader::repeatedAndNestedKeys()
+{
+    // The key as a value, in a nested object, escaped, and repeated (the last
+    // one counts); nested members are not the element's own.
+    const QByteArray head =
+        R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"n","date":"2025-03-14T09:30:00Z")";
+    const QByteArray json =
+        "[ " + head + R"(, "x" : "manualSortOrder", "y":{"manualSortOrder":1.5}},)" + head +
+        R"(, "name\\":"\"manualSortOrder\" : 1.5", "manualSortOrder" : 1, "manualSortOrder":)" +
+        R"( 9007199254740993 },)" + head + "},\n" + head +
+        R"(,"manual\u0053ortOrder":-9223372036854775808, "unit":"year", "unit":"week"}])";
+    const EventJson::DecodeResult result = EventJson::decode(json, kReadTime);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.events.size(), 4);
+    QCOMPARE(result.events[0].manualSortOrder, 0);
+    QCOMPARE(result.events[1].manualSortOrder, 9007199254740993LL);
+    QCOMPARE(result.events[2].manualSortOrder, 0);
+    QCOMPARE(result.events[3].manualSortOrder, std::numeric_limits<qint64>::min());
+    QCOMPARE(result.events[3].unit, EventUnit::week);
+}
+
+void tst_EventJsonReader::deepNestingAndHugeInputFailCleanly()
+{
+    const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
+    QVERIFY(!EventJson::decode(deep, kReadTime).ok());
+
+    const QByteArray deepObject =
+        "[{\"id\":" + QByteArray(50000, '[') + QByteArray(50000, ']') + "}]";
+    QVERIFY(!EventJson::decode(deepObject, kReadTime).ok());
+
+    QByteArray many = "[";
+    for (int i = 0; i < 200000; ++i) {
+        many += "{},";
+    }
+    many += "1]";
+    const EventJson::DecodeResult result = EventJson::decode(many, kReadTime);
+    QVERIFY(result.error.startsWith(QStringLiteral("element 0: key \"id\" is missing")));
+}
+
+QTEST_GUILESS_MAIN(tst_EventJsonReader)
+#include "tst_EventJsonReader.moc"
