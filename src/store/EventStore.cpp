@@ -1,14 +1,53 @@
 #include "EventStore.h"
 
-#include <QSettings>
+#include "Clock.h"
+#include "EventFile.h"
+#include "EventJson.h"
+#include "FileWatch.h"
+#include "StoreConsole.h"
 
-// Placeholder until the store lands: state only, nothing on disk.
+#include <algorithm>
+#include <limits>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+// How long after a save outside changes are taken for the store's own.
+constexpr int kOwnSaveWindowMs = 200;
+// How long the file must stay quiet before an outside change is read: sync
+// tools write in bursts, and one reload after the last write is enough.
+constexpr int kReloadDelayMs = 500;
+
+} // namespace
+
 EventStore::EventStore(QSettings* settings, const QString& homeDir, QObject* parent)
-    : QObject(parent), m_settings(settings), m_homeDir(homeDir)
+    : QObject(parent), m_preferences(settings), m_homeDir(homeDir),
+      m_fileWatch(new FileWatch(this)), m_reloadTimer(new QTimer(this))
 {
+    m_reloadTimer->setSingleShot(true);
+    m_reloadTimer->setTimerType(Qt::PreciseTimer);
+    m_reloadTimer->setInterval(kReloadDelayMs);
+    connect(m_reloadTimer, &QTimer::timeout, this, &EventStore::load);
+    connect(m_fileWatch, &FileWatch::changed, this, &EventStore::handleRemoteChange);
+
+    m_storageMethod = m_preferences.storageMethod();
+    m_sortOrder = m_preferences.sortOrder();
+    if (auto periods = m_preferences.enabledProgressPeriods()) {
+        m_enabledProgressPeriods = std::move(*periods);
+    }
+    loadProgressSortOrders();
+    load();
+    if (m_storageMethod == StorageMethod::iCloud) {
+        stopMonitoringICloud();
+        startFileSourceMonitoring();
+    }
 }
 
 EventStore::~EventStore() = default;
+
+// --- state ---------------------------------------------------------------
 
 void EventStore::setEvents(const QList<Event>& events)
 {
@@ -18,48 +57,252 @@ void EventStore::setEvents(const QList<Event>& events)
     }
 }
 
-void EventStore::load() {}
-void EventStore::save() {}
+void EventStore::setScreen(const Screen& screen)
+{
+    // An equal screen is still stored (its payload may be newer) but is no
+    // change for anyone watching.
+    const bool changed = !(m_screen == screen);
+    m_screen = screen;
+    if (changed) {
+        emit screenChanged();
+    }
+}
+
+void EventStore::setNavigatedFromLeft(bool fromLeft)
+{
+    if (m_navigatedFromLeft != fromLeft) {
+        m_navigatedFromLeft = fromLeft;
+        emit navigatedFromLeftChanged();
+    }
+}
+
+void EventStore::setIsSyncing(bool syncing)
+{
+    if (m_isSyncing != syncing) {
+        m_isSyncing = syncing;
+        emit isSyncingChanged();
+    }
+}
+
+void EventStore::setStorageMethodField(StorageMethod method)
+{
+    if (m_storageMethod != method) {
+        m_storageMethod = method;
+        emit storageMethodChanged();
+    }
+}
+
+void EventStore::setEnabledProgressPeriodsField(const QSet<QString>& periods)
+{
+    if (m_enabledProgressPeriods != periods) {
+        m_enabledProgressPeriods = periods;
+        emit enabledProgressPeriodsChanged();
+    }
+}
+
+void EventStore::setProgressSortOrdersField(const QHash<QString, qint64>& orders)
+{
+    if (m_progressSortOrders != orders) {
+        m_progressSortOrders = orders;
+        emit progressSortOrdersChanged();
+    }
+}
+
+void EventStore::loadProgressSortOrders()
+{
+    if (auto orders = m_preferences.progressSortOrders()) {
+        setProgressSortOrdersField(*orders);
+    }
+}
+
+// --- persistence -----------------------------------------------------------
+
+void EventStore::load()
+{
+    const QString path = currentEventFile();
+    const EventFile::ReadResult file = EventFile::read(path);
+    if (!file.exists) {
+        return;
+    }
+    QString error = file.error;
+    if (error.isEmpty()) {
+        EventJson::DecodeResult decoded = EventJson::decode(file.bytes, Clock::now());
+        if (decoded.ok()) {
+            if (m_unreadableFile == path) {
+                m_unreadableFile.clear();
+            }
+            setEvents(decoded.events);
+            backfillManualSortOrder();
+            return;
+        }
+        error = decoded.error;
+    }
+    m_unreadableFile = path;
+    StoreConsole::printLine(QStringLiteral("Failed to load events: ") + error);
+}
+
+void EventStore::save()
+{
+    const QString path = currentEventFile();
+    m_isLocalSave = true;
+    const QString error = writeEventFile(path);
+    if (!error.isEmpty()) {
+        StoreConsole::printLine(QStringLiteral("Failed to save events: ") + error);
+    }
+    // Not stored and never cancelled: after two quick saves the flag falls
+    // 0.2 s after the first.
+    QTimer::singleShot(kOwnSaveWindowMs, Qt::PreciseTimer, this, [this] { m_isLocalSave = false; });
+}
+
+QString EventStore::writeEventFile(const QString& path)
+{
+    if (QString error = EventFile::makeFolder(QFileInfo(path).absolutePath()); !error.isEmpty()) {
+        return error;
+    }
+    const QByteArray bytes = EventJson::encode(m_events);
+    if (bytes.isEmpty()) {
+        return QStringLiteral("An event has a date that cannot be written (it must be a valid "
+                              "date in the years 1 to 9999).");
+    }
+    // The file we could not read may hold the only copy of the user's data;
+    // it must survive this save. Without a copy there is no save.
+    if (m_unreadableFile == path && QFileInfo::exists(path)) {
+        const EventFile::KeepAsideResult kept = EventFile::keepAside(path, Clock::now());
+        if (!kept.error.isEmpty()) {
+            return kept.error;
+        }
+        StoreConsole::printLine(QStringLiteral("Kept the unreadable event file as ") +
+                                QDir::toNativeSeparators(kept.keptAs));
+    }
+    if (QString error = EventFile::write(path, bytes); !error.isEmpty()) {
+        return error;
+    }
+    if (m_unreadableFile == path) {
+        m_unreadableFile.clear();
+    }
+    return {};
+}
+
+// --- mutations ---------------------------------------------------------------
+
 void EventStore::add(const Event& event)
 {
-    auto events = m_events;
-    events.append(event);
+    Event added = event;
+    added.manualSortOrder = nextManualSortOrder();
+    QList<Event> events = m_events;
+    events.append(added);
     setEvents(events);
+    save();
 }
-void EventStore::update(const Event&) {}
-void EventStore::clone(const Event&) {}
-void EventStore::deleteEvent(const Event&) {}
-void EventStore::toggleProgress(TimeProgressPeriod) {}
-qint64 EventStore::nextManualSortOrder() const { return 0; }
-bool EventStore::iCloudAvailable() const { return false; }
-void EventStore::switchStorage(StorageMethod) {}
-QString EventStore::currentEventFile() const { return m_homeDir + QStringLiteral("/.kestrum/events.json"); }
-QList<Event> EventStore::sortedEvents() const { return m_events; }
-QList<ListItem> EventStore::sortedListItems() const
-{
-    QList<ListItem> items;
-    for (const Event& event : m_events) {
-        items.append(ListItem::fromEvent(event));
-    }
-    return items;
-}
-qint64 EventStore::itemSortOrder(const ListItem&) const { return 0; }
-void EventStore::setSortOrder(SortOrder) {}
-void EventStore::moveItem(const QString&, const QString&) {}
 
-void EventStore::navigate(const Screen& to, bool fromLeft)
+void EventStore::update(const Event& event)
 {
-    m_directionStack.append(fromLeft);
-    m_navigatedFromLeft = fromLeft;
-    emit navigatedFromLeftChanged();
-    m_screen = to;
-    emit screenChanged();
+    const auto found = std::find_if(m_events.cbegin(), m_events.cend(),
+                                    [&](const Event& e) { return e.id == event.id; });
+    if (found == m_events.cend()) {
+        return;
+    }
+    QList<Event> events = m_events;
+    events[found - m_events.cbegin()] = event;
+    setEvents(events);
+    save();
 }
-void EventStore::navigateBack()
+
+void EventStore::clone(const Event& event)
 {
-    navigate(Screen::list(), true);
+    Event copy = event;
+    copy.id = QUuid::createUuid();
+    copy.createdAt = Clock::now();
+    copy.manualSortOrder = nextManualSortOrder();
+    QList<Event> events = m_events;
+    events.append(copy);
+    setEvents(events);
+    save();
 }
-void EventStore::navigateToRoot()
+
+void EventStore::deleteEvent(const Event& event)
 {
-    navigate(Screen::list(), true);
+    QList<Event> events = m_events;
+    events.removeIf([&](const Event& e) { return e.id == event.id; });
+    setEvents(events);
+    save();
+}
+
+void EventStore::toggleProgress(TimeProgressPeriod period)
+{
+    const QString key = rawValue(period);
+    QSet<QString> periods = m_enabledProgressPeriods;
+    QHash<QString, qint64> orders = m_progressSortOrders;
+    if (periods.contains(key)) {
+        periods.remove(key);
+        orders.remove(key);
+    } else {
+        periods.insert(key);
+        orders.insert(key, nextManualSortOrder());
+    }
+    setEnabledProgressPeriodsField(periods);
+    setProgressSortOrdersField(orders);
+    m_preferences.setEnabledProgressPeriods(m_enabledProgressPeriods);
+    m_preferences.setProgressSortOrders(m_progressSortOrders);
+}
+
+// --- manual positions ----------------------------------------------------
+
+qint64 EventStore::nextManualSortOrder() const
+{
+    qint64 largest = -1;
+    for (const Event& event : m_events) {
+        if (event.type == EventType::date) {
+            largest = std::max(largest, event.manualSortOrder);
+        }
+    }
+    for (qint64 position : m_progressSortOrders) {
+        largest = std::max(largest, position);
+    }
+    // Saturates instead of overflowing: an item placed at the very largest
+    // position still sorts after every other there, as ties keep list order.
+    return largest == std::numeric_limits<qint64>::max() ? largest : largest + 1;
+}
+
+void EventStore::backfillManualSortOrder()
+{
+    QList<TimeProgressPeriod> enabled;
+    for (TimeProgressPeriod period : EnumCases<TimeProgressPeriod>::all) {
+        if (m_enabledProgressPeriods.contains(rawValue(period))) {
+            enabled.append(period);
+        }
+    }
+    const bool someUnnumbered = std::any_of(enabled.cbegin(), enabled.cend(), [&](auto period) {
+        return !m_progressSortOrders.contains(rawValue(period));
+    });
+    if (someUnnumbered) {
+        QHash<QString, qint64> orders = m_progressSortOrders;
+        for (qsizetype k = 0; k < enabled.size(); ++k) {
+            orders.insert(rawValue(enabled.at(k)), orders.value(rawValue(enabled.at(k)), k));
+        }
+        setProgressSortOrdersField(orders);
+        m_preferences.setProgressSortOrders(m_progressSortOrders);
+    }
+
+    QList<Event> dated;
+    for (const Event& event : m_events) {
+        if (event.type == EventType::date) {
+            dated.append(event);
+        }
+    }
+    const bool numbered = std::any_of(dated.cbegin(), dated.cend(),
+                                      [](const Event& e) { return e.manualSortOrder != 0; });
+    if (numbered || dated.size() < 2) {
+        return;
+    }
+    std::stable_sort(dated.begin(), dated.end(),
+                     [](const Event& a, const Event& b) { return a.createdAt < b.createdAt; });
+    QList<Event> events = m_events;
+    for (qsizetype i = 0; i < dated.size(); ++i) {
+        const auto first = std::find_if(events.begin(), events.end(),
+                                        [&](const Event& e) { return e.id == dated.at(i).id; });
+        first->manualSortOrder = enabled.size() + i;
+    }
+    setEvents(events);
+    save();
 }

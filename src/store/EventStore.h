@@ -4,18 +4,27 @@
 #include "ListItem.h"
 #include "Screen.h"
 #include "StoreEnums.h"
+#include "StorePreferences.h"
 
+#include <optional>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
 
+class FileWatch;
 class QSettings;
+class QTimer;
 
 // The one store of the app: the events, the preferences it mirrors, the
 // manual order, the navigation state, and the event file on disk. Confined to
 // the main thread. Every field notifies only on a real change.
+//
+// Failures never stop the app: each prints one line on standard output and
+// the store keeps its last state. An event file that exists but cannot be
+// read is never overwritten blindly: the save that would replace it first
+// keeps a copy next to it ("events.unreadable-<UTC time>.json").
 class EventStore : public QObject
 {
     Q_OBJECT
@@ -43,6 +52,11 @@ public:
         return m_progressSortOrders;
     }
     [[nodiscard]] bool isSyncing() const { return m_isSyncing; }
+    // True from the start of a save until 0.2 s after it; outside changes
+    // seen meanwhile are taken for the store's own.
+    [[nodiscard]] bool isLocalSave() const { return m_isLocalSave; }
+    // The fromLeft of each forward move not yet undone, oldest first.
+    [[nodiscard]] const QList<bool>& directionStack() const { return m_directionStack; }
 
     // --- persistence and mutations -----------------------------------------
     void load();
@@ -55,10 +69,21 @@ public:
     [[nodiscard]] qint64 nextManualSortOrder() const;
 
     // --- storage places ----------------------------------------------------
+    // ".kestrum/events.json" in the home folder.
+    [[nodiscard]] QString localURL() const;
+    // "events.json" in the app's iCloud Drive folder, when that folder or
+    // iCloud Drive itself exists; looked up afresh at every call.
+    [[nodiscard]] std::optional<QString> iCloudURL() const;
     [[nodiscard]] bool iCloudAvailable() const;
     void switchStorage(StorageMethod method);
     // The event file that load, save, switch and watch use right now.
     [[nodiscard]] QString currentEventFile() const;
+    // Whether the event file is being watched for outside changes (only with
+    // iCloud storage), and the file the watch follows.
+    [[nodiscard]] bool isWatching() const;
+    [[nodiscard]] QString watchedFile() const;
+    // Whether an outside change is waiting for its delayed reload.
+    [[nodiscard]] bool isReloadPending() const;
 
     // --- ordering ----------------------------------------------------------
     [[nodiscard]] QList<Event> sortedEvents() const;
@@ -83,7 +108,26 @@ signals:
     void isSyncingChanged();
 
 private:
-    QSettings* m_settings;
+    void setScreen(const Screen& screen);
+    void setNavigatedFromLeft(bool fromLeft);
+    void setIsSyncing(bool syncing);
+    void setStorageMethodField(StorageMethod method);
+    void setEnabledProgressPeriodsField(const QSet<QString>& periods);
+    void setProgressSortOrdersField(const QHash<QString, qint64>& orders);
+
+    void loadProgressSortOrders();
+    void backfillManualSortOrder();
+    void applyManualOrder(const QList<ListItem>& items);
+    // Writes `events` to `path`; empty on success, else the description.
+    [[nodiscard]] QString writeEventFile(const QString& path);
+
+    // The copy a storage switch makes; empty on success, else the description.
+    [[nodiscard]] QString migrateEventFile(const QString& oldFile, const QString& newFile) const;
+    void startFileSourceMonitoring();
+    void stopMonitoringICloud();
+    void handleRemoteChange();
+
+    StorePreferences m_preferences;
     QString m_homeDir;
 
     QList<Event> m_events;
@@ -96,4 +140,10 @@ private:
     QHash<QString, qint64> m_progressSortOrders;
     bool m_isSyncing = false;
     bool m_isLocalSave = false;
+
+    FileWatch* m_fileWatch = nullptr;
+    QTimer* m_reloadTimer = nullptr;
+    // The event file whose last load failed although it exists: kept aside
+    // before a save replaces it. Empty when there is none.
+    QString m_unreadableFile;
 };

@@ -78,13 +78,20 @@ Screen Screen::timeProgress()
 QString Screen::caseName() const
 {
     switch (m_kind) {
-    case Kind::detail: return QStringLiteral("detail");
-    case Kind::form: return QStringLiteral("form");
-    case Kind::progressDetail: return QStringLiteral("progressDetail");
-    case Kind::progressEdit: return QStringLiteral("progressEdit");
-    case Kind::list: return QStringLiteral("list");
-    case Kind::settings: return QStringLiteral("settings");
-    case Kind::timeProgress: return QStringLiteral("timeProgress");
+    case Kind::detail:
+        return QStringLiteral("detail");
+    case Kind::form:
+        return QStringLiteral("form");
+    case Kind::progressDetail:
+        return QStringLiteral("progressDetail");
+    case Kind::progressEdit:
+        return QStringLiteral("progressEdit");
+    case Kind::list:
+        return QStringLiteral("list");
+    case Kind::settings:
+        return QStringLiteral("settings");
+    case Kind::timeProgress:
+        return QStringLiteral("timeProgress");
     }
     return {};
 }
@@ -95,13 +102,17 @@ bool operator==(const Screen& a, const Screen& b)
         return false;
     }
     switch (a.m_kind) {
-    case Screen::Kind::detail: return a.m_event.id == b.m_event.id;
-    case Screen::Kind::form: return a.m_formMode == b.m_formMode;
+    case Screen::Kind::detail:
+        return a.m_event.id == b.m_event.id;
+    case Screen::Kind::form:
+        return a.m_formMode == b.m_formMode;
     case Screen::Kind::progressDetail:
-    case Screen::Kind::progressEdit: return a.m_period == b.m_period;
+    case Screen::Kind::progressEdit:
+        return a.m_period == b.m_period;
     case Screen::Kind::list:
     case Screen::Kind::settings:
-    case Screen::Kind::timeProgress: return true;
+    case Screen::Kind::timeProgress:
+        return true;
     }
     return false;
 }
@@ -111,10 +122,14 @@ size_t qHash(const Screen& screen, size_t seed)
     // Case name first, then the payload identity that equality looks at.
     seed = qHash(screen.caseName(), seed);
     switch (screen.kind()) {
-    case Screen::Kind::detail: return qHash(screen.event().id, seed);
-    case Screen::Kind::form: return qHash(screen.formMode().id(), seed);
+    case Screen::Kind::detail:
+        return qHash(screen.event().id, seed);
+    case Screen::Kind::form:
+        return qHash(screen.formMode().id(), seed);
     case Screen::Kind::progressDetail:
-    case Screen::Kind::progressEdit: return qHash(rawValue(screen.period()), seed);
-    default: return seed;
+    case Screen::Kind::progressEdit:
+        return qHash(rawValue(screen.period()), seed);
+    default:
+        return seed;
     }
 }

@@ -2,10 +2,9 @@
 
 #include "Event.h"
 
+#include <optional>
 #include <QString>
 #include <QtGlobal>
-
-#include <optional>
 
 // What the event form does: create an event of a type, or edit an event.
 class FormMode

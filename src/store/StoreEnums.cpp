@@ -10,9 +10,12 @@ QString rawValue(StorageMethod value)
 QString rawValue(SortOrder value)
 {
     switch (value) {
-    case SortOrder::manual: return QStringLiteral("manual");
-    case SortOrder::earliestFirst: return QStringLiteral("earliestFirst");
-    case SortOrder::latestFirst: return QStringLiteral("latestFirst");
+    case SortOrder::manual:
+        return QStringLiteral("manual");
+    case SortOrder::earliestFirst:
+        return QStringLiteral("earliestFirst");
+    case SortOrder::latestFirst:
+        return QStringLiteral("latestFirst");
     }
     return {};
 }
@@ -20,9 +23,12 @@ QString rawValue(SortOrder value)
 QString displayName(SortOrder value)
 {
     switch (value) {
-    case SortOrder::manual: return Strings::text("sort_manual");
-    case SortOrder::earliestFirst: return Strings::text("sort_earliest_first");
-    case SortOrder::latestFirst: return Strings::text("sort_latest_first");
+    case SortOrder::manual:
+        return Strings::text("sort_manual");
+    case SortOrder::earliestFirst:
+        return Strings::text("sort_earliest_first");
+    case SortOrder::latestFirst:
+        return Strings::text("sort_latest_first");
     }
     return {};
 }

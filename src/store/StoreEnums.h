@@ -1,9 +1,8 @@
 #pragma once
 
+#include <array>
 #include <QString>
 #include <QStringView>
-
-#include <array>
 
 // Where the event file lives.
 enum class StorageMethod { local, iCloud };

@@ -3,6 +3,7 @@
 #include "Strings.h"
 #include "StringsTable.h"
 
+#include <algorithm>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -202,8 +203,11 @@ void tst_Strings::keysLookedUpInTheSourcesExist()
         for (const QRegularExpressionMatch& match : lookup.globalMatch(source)) {
             ++found;
             const QByteArray key = match.captured(1).toUtf8();
-            if (Strings::text(std::string_view(key.constData(), size_t(key.size()))) ==
-                match.captured(1)) {
+            const std::string_view wanted(key.constData(), size_t(key.size()));
+            // Some keys are their own text ("%lld", "·"), so ask the table itself.
+            const auto entries = Strings::table();
+            if (std::none_of(entries.begin(), entries.end(),
+                             [&](const Strings::Entry& entry) { return entry.key == wanted; })) {
                 missing << QStringLiteral("%1 (%2)").arg(match.captured(1), file.fileName());
             }
         }

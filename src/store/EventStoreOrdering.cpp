@@ -1,0 +1,75 @@
+// The main list's order in EventStore: the sorted views, the order
+// preference, and moves that renumber the manual order.
+#include "EventStore.h"
+#include "ListOrdering.h"
+
+#include <algorithm>
+
+QList<Event> EventStore::sortedEvents() const
+{
+    return ListOrdering::sortedEvents(m_events, m_sortOrder);
+}
+
+QList<ListItem> EventStore::sortedListItems() const
+{
+    return ListOrdering::sortedListItems(m_events, m_sortOrder, m_enabledProgressPeriods,
+                                         m_progressSortOrders);
+}
+
+qint64 EventStore::itemSortOrder(const ListItem& item) const
+{
+    return ListOrdering::itemSortOrder(item, m_progressSortOrders);
+}
+
+void EventStore::setSortOrder(SortOrder order)
+{
+    if (m_sortOrder != order) {
+        m_sortOrder = order;
+        emit sortOrderChanged();
+    }
+    m_preferences.setSortOrder(order);
+}
+
+void EventStore::moveItem(const QString& fromID, const QString& toID)
+{
+    QList<ListItem> items = sortedListItems();
+    const auto hasID = [](const QString& id) {
+        return [&id](const ListItem& item) { return item.id() == id; };
+    };
+    const auto from = std::find_if(items.cbegin(), items.cend(), hasID(fromID));
+    if (from == items.cend()) {
+        return;
+    }
+    const auto to = std::find_if(items.cbegin(), items.cend(), hasID(toID));
+    if (to == items.cend() || from == to) {
+        return;
+    }
+    const qsizetype fromIndex = from - items.cbegin();
+    const qsizetype toIndex = to - items.cbegin();
+    const ListItem moved = items.takeAt(fromIndex);
+    items.insert(toIndex, moved);
+    applyManualOrder(items);
+}
+
+void EventStore::applyManualOrder(const QList<ListItem>& items)
+{
+    QHash<QString, qsizetype> firstIndexByID;
+    for (qsizetype i = m_events.size() - 1; i >= 0; --i) {
+        firstIndexByID.insert(m_events.at(i).idText(), i);
+    }
+    QList<Event> events = m_events;
+    QHash<QString, qint64> orders = m_progressSortOrders;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const ListItem& item = items.at(i);
+        if (item.kind() == ListItem::Kind::progress) {
+            orders.insert(rawValue(item.period()), i);
+        } else if (auto found = firstIndexByID.constFind(item.event().idText());
+                   found != firstIndexByID.cend()) {
+            events[*found].manualSortOrder = i;
+        }
+    }
+    setEvents(events);
+    setProgressSortOrdersField(orders);
+    save();
+    m_preferences.setProgressSortOrders(m_progressSortOrders);
+}

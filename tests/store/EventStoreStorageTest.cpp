@@ -1,0 +1,425 @@
+#include "EventJson.h"
+#include "StoreTestSupport.h"
+
+#include <csignal>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QtTest>
+#include <sys/resource.h>
+
+// The two storage places, the switch between them, and the watch on the
+// iCloud Drive copy, with real files and real inotify in a temporary home.
+class EventStoreStorageTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    static constexpr int kDeadline = 3000;
+    // How long a test watches for a reload that must not come: longer than
+    // the 0.5 s reload delay.
+    static constexpr int kNoReload = 900;
+
+    std::unique_ptr<TempHome> m_home;
+
+    // The same list for the same arguments, ids included.
+    static QList<Event> list(const QString& name, int count = 1)
+    {
+        QList<Event> events;
+        for (int i = 0; i < count; ++i) {
+            Event event = dateEvent(name + QString::number(i), utc(2027, 1, 1 + i), i);
+            event.id = QUuid::createUuidV5(QUuid(), event.name);
+            events.append(event);
+        }
+        return events;
+    }
+    // True when no reload was scheduled during `ms` milliseconds.
+    static bool staysIdle(const EventStore& store, int ms)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            if (store.isReloadPending()) {
+                return false;
+            }
+            QTest::qWait(10);
+        }
+        return !store.isReloadPending();
+    }
+    static QByteArray bytes(const QList<Event>& events) { return EventJson::encode(events); }
+    std::unique_ptr<EventStore> cloudStore()
+    {
+        m_home->makeCloudDrive();
+        m_home->settings().setValue("storageMethod", "iCloud");
+        return m_home->makeStore();
+    }
+
+private slots:
+    void init()
+    {
+        Clock::setNow(utc(2026, 12, 13, 18, 15));
+        m_home = std::make_unique<TempHome>();
+    }
+    void cleanup()
+    {
+        m_home.reset();
+        Clock::resetNow();
+    }
+
+    // --- places --------------------------------------------------------------
+
+    void places()
+    {
+        auto store = m_home->makeStore();
+        QCOMPARE(store->localURL(), m_home->localFile());
+        QVERIFY(!store->iCloudAvailable());
+        QCOMPARE(store->iCloudURL(), std::nullopt);
+
+        // Looked up afresh: iCloud Drive appearing later counts at once.
+        m_home->makeCloudDrive();
+        QVERIFY(store->iCloudAvailable());
+        QCOMPARE(store->iCloudURL(), std::optional<QString>(m_home->cloudFile()));
+        QCOMPARE(store->currentEventFile(), m_home->localFile());
+
+        QVERIFY(QDir(m_home->cloudDrive()).removeRecursively());
+        QVERIFY(TempHome::writeFile(m_home->cloudDrive(), "a file, not iCloud Drive"));
+        QVERIFY(!store->iCloudAvailable());
+    }
+
+    void iCloudWithoutTheDriveUsesTheLocalFile()
+    {
+        QVERIFY(TempHome::writeFile(m_home->localFile(), bytes(list("local"))));
+        m_home->settings().setValue("storageMethod", "iCloud");
+        auto store = m_home->makeStore();
+        QCOMPARE(store->storageMethod(), StorageMethod::iCloud);
+        QCOMPARE(store->currentEventFile(), m_home->localFile());
+        QCOMPARE(store->events(), list("local"));
+        QCOMPARE(store->watchedFile(), m_home->localFile());
+
+        const QByteArray before = TempHome::readFile(m_home->localFile());
+        store->switchStorage(StorageMethod::local);
+        QCOMPARE(TempHome::readFile(m_home->localFile()), before);
+        QCOMPARE(store->events(), list("local"));
+        QVERIFY(!store->isWatching());
+    }
+
+    void switchingToICloudWithoutTheDriveStaysOnTheLocalFile()
+    {
+        QVERIFY(TempHome::writeFile(m_home->localFile(), bytes(list("local"))));
+        auto store = m_home->makeStore();
+        StdoutCapture out;
+        store->switchStorage(StorageMethod::iCloud);
+        QCOMPARE(store->storageMethod(), StorageMethod::iCloud);
+        QCOMPARE(store->events(), list("local"));
+        QCOMPARE(TempHome::readFile(m_home->localFile()), bytes(list("local")));
+        QCOMPARE(store->watchedFile(), m_home->localFile());
+        QVERIFY(!QFileInfo::exists(m_home->path("Library")));
+        QCOMPARE(out.text(), QString());
+    }
+
+    // --- switching -----------------------------------------------------------
+
+    void localToICloudCopies()
+    {
+        QVERIFY(TempHome::writeFile(m_home->localFile(), bytes(list("local", 2))));
+        m_home->makeCloudDrive();
+        auto store = m_home->makeStore();
+        QVERIFY(!store->isWatching());
+
+        QList<bool> syncingWhenSwitched;
+        connect(store.get(), &EventStore::storageMethodChanged, this,
+                [&] { syncingWhenSwitched.append(store->isSyncing()); });
+        QSignalSpy syncingSpy(store.get(), &EventStore::isSyncingChanged);
+        QSignalSpy eventsSpy(store.get(), &EventStore::eventsChanged);
+        StdoutCapture out;
+        store->switchStorage(StorageMethod::iCloud);
+
+        QCOMPARE(syncingWhenSwitched, QList<bool>{true});
+        QCOMPARE(syncingSpy.count(), 2);
+        QVERIFY(!store->isSyncing());
+        QCOMPARE(store->storageMethod(), StorageMethod::iCloud);
+        QCOMPARE(store->currentEventFile(), m_home->cloudFile());
+        QCOMPARE(TempHome::readFile(m_home->cloudFile()), bytes(list("local", 2)));
+        QCOMPARE(TempHome::readFile(m_home->localFile()), bytes(list("local", 2))); // copied
+        QCOMPARE(eventsSpy.count(), 0);
+        QCOMPARE(store->watchedFile(), m_home->cloudFile());
+        QCOMPARE(out.text(), QString());
+        m_home->reopenSettings();
+        QCOMPARE(m_home->settings().value("storageMethod").toString(), QStringLiteral("iCloud"));
+    }
+
+    void theOldPlaceWins_data()
+    {
+        QTest::addColumn<bool>("toCloud");
+        QTest::addRow("local to iCloud") << true;
+        QTest::addRow("iCloud to local") << false;
+    }
+
+    void theOldPlaceWins()
+    {
+        QFETCH(bool, toCloud);
+        m_home->makeCloudDrive();
+        const QString oldFile = toCloud ? m_home->localFile() : m_home->cloudFile();
+        const QString newFile = toCloud ? m_home->cloudFile() : m_home->localFile();
+        QVERIFY(TempHome::writeFile(oldFile, bytes(list("old"))));
+        QVERIFY(TempHome::writeFile(newFile, bytes(list("new", 3))));
+        m_home->settings().setValue("storageMethod", toCloud ? "local" : "iCloud");
+        auto store = m_home->makeStore();
+        store->switchStorage(toCloud ? StorageMethod::iCloud : StorageMethod::local);
+        QCOMPARE(TempHome::readFile(newFile), bytes(list("old")));
+        QCOMPARE(TempHome::readFile(oldFile), bytes(list("old")));
+        QCOMPARE(store->events(), list("old"));
+    }
+
+    void aCloudFileIsAdoptedWhenThereIsNoLocalOne()
+    {
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("cloud", 2))));
+        auto store = m_home->makeStore();
+        store->setEvents(list("memory"));
+        store->switchStorage(StorageMethod::iCloud);
+        QCOMPARE(store->events(), list("cloud", 2));
+        QVERIFY(!QFileInfo::exists(m_home->localFile()));
+    }
+
+    void switchingToTheSameMethodDoesNothing()
+    {
+        auto store = m_home->makeStore();
+        QSignalSpy syncingSpy(store.get(), &EventStore::isSyncingChanged);
+        QSignalSpy methodSpy(store.get(), &EventStore::storageMethodChanged);
+        store->switchStorage(StorageMethod::local);
+        QCOMPARE(syncingSpy.count(), 0);
+        QCOMPARE(methodSpy.count(), 0);
+        QVERIFY(!m_home->settings().contains("storageMethod"));
+    }
+
+    void aFolderThatCannotBeMadeStillSwitches()
+    {
+        QVERIFY(TempHome::writeFile(m_home->localFile(), bytes(list("local"))));
+        // A file where the app's iCloud folder belongs; iCloud Drive exists.
+        QVERIFY(TempHome::writeFile(m_home->cloudDrive() + "/Kestrum", "in the way"));
+        auto store = m_home->makeStore();
+        StdoutCapture out;
+        store->switchStorage(StorageMethod::iCloud);
+        QCOMPARE(out.count("Failed to migrate storage: "), 1);
+        QCOMPARE(store->storageMethod(), StorageMethod::iCloud);
+        QCOMPARE(store->events(), list("local"));
+        QCOMPARE(TempHome::readFile(m_home->localFile()), bytes(list("local")));
+        QVERIFY(!store->isSyncing());
+    }
+
+    void aCopyFailingHalfWayTouchesNeitherFile()
+    {
+        // A picture makes the file large enough to be cut off by a file-size
+        // limit, which binds root too.
+        QList<Event> big = list("big");
+        big[0].iconImageData = QByteArray(256 * 1024, 'x');
+        QVERIFY(TempHome::writeFile(m_home->localFile(), bytes(big)));
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("cloud", 2))));
+        auto store = m_home->makeStore();
+
+        StdoutCapture out;
+        rlimit saved{};
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = 64 * 1024;
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &limited) == 0);
+        store->switchStorage(StorageMethod::iCloud);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QCOMPARE(out.count("Failed to migrate storage: "), 1);
+        QCOMPARE(TempHome::readFile(m_home->localFile()), bytes(big));
+        QCOMPARE(TempHome::readFile(m_home->cloudFile()), bytes(list("cloud", 2)));
+        // The switch stands and the list comes from the new place.
+        QCOMPARE(store->storageMethod(), StorageMethod::iCloud);
+        QCOMPARE(store->events(), list("cloud", 2));
+        QCOMPARE(QDir(QFileInfo(m_home->cloudFile()).path()).entryList(QDir::Files),
+                 QStringList{"events.json"}); // no temporary file left behind
+    }
+
+    void anUnreadableFileIsNotCopiedOverAGoodOne()
+    {
+        QVERIFY(TempHome::writeFile(m_home->localFile(), "{ broken"));
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("cloud", 2))));
+        StdoutCapture out;
+        auto store = m_home->makeStore();
+        store->switchStorage(StorageMethod::iCloud);
+        QCOMPARE(out.count("Failed to migrate storage: "), 1);
+        QCOMPARE(TempHome::readFile(m_home->cloudFile()), bytes(list("cloud", 2)));
+        QCOMPARE(TempHome::readFile(m_home->localFile()), QByteArray("{ broken"));
+        QCOMPARE(store->events(), list("cloud", 2));
+    }
+
+    // --- the watch -----------------------------------------------------------
+
+    void theWatchStartsAtLaunchOnlyForICloud()
+    {
+        QVERIFY(!m_home->makeStore()->isWatching());
+        auto store = cloudStore();
+        QVERIFY(store->isWatching());
+        QCOMPARE(store->watchedFile(), m_home->cloudFile());
+        QVERIFY(QFileInfo(QFileInfo(m_home->cloudFile()).path()).isDir()); // folder made
+    }
+
+    void aBurstOfWritesGivesOneReloadAfterTheLast()
+    {
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("start"))));
+        auto store = cloudStore();
+        QSignalSpy spy(store.get(), &EventStore::eventsChanged);
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("first"))));
+        QTest::qWait(100);
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("second"))));
+        QTest::qWait(100);
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("third"))));
+        QElapsedTimer sinceLast;
+        sinceLast.start();
+        QVERIFY(spy.wait(kDeadline));
+        QVERIFY2(sinceLast.elapsed() >= 490, qPrintable(QString::number(sinceLast.elapsed())));
+        QCOMPARE(store->events(), list("third"));
+        QVERIFY(!spy.wait(kNoReload));
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void aWriteRightAfterOurOwnSaveIsIgnored()
+    {
+        auto store = cloudStore();
+        QSignalSpy spy(store.get(), &EventStore::eventsChanged);
+        store->add(dateEvent(QStringLiteral("ours"), utc(2027, 1, 1)));
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("theirs"))));
+        QVERIFY(staysIdle(*store, kNoReload));
+        QCOMPARE(names(store->events()), QStringList{"ours"});
+
+        // Once the window is over, outside writes count again.
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("later"))));
+        QVERIFY(spy.wait(kDeadline));
+        QCOMPARE(store->events(), list("later"));
+    }
+
+    void replacementsByRenameKeepBeingSeen()
+    {
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("start"))));
+        auto store = cloudStore();
+        // Our own atomic save replaces the file too.
+        store->add(dateEvent(QStringLiteral("ours"), utc(2027, 1, 1)));
+        QTRY_VERIFY_WITH_TIMEOUT(!store->isLocalSave(), kDeadline);
+        QSignalSpy spy(store.get(), &EventStore::eventsChanged);
+        for (const char* name : {"one", "two", "three"}) {
+            QVERIFY(TempHome::replaceFile(m_home->cloudFile(), bytes(list(name))));
+            QVERIFY2(spy.wait(kDeadline), name);
+            QCOMPARE(store->events(), list(name));
+        }
+    }
+
+    void aFileArrivingInTheWatchedFolderIsRead()
+    {
+        auto store = cloudStore();
+        QVERIFY(store->events().isEmpty());
+        QSignalSpy spy(store.get(), &EventStore::eventsChanged);
+        QVERIFY(TempHome::replaceFile(m_home->cloudFile(), bytes(list("arrived", 2))));
+        QVERIFY(spy.wait(kDeadline));
+        QCOMPARE(store->events(), list("arrived", 2));
+    }
+
+    void switchingToLocalStopsTheWatch()
+    {
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("cloud"))));
+        auto store = cloudStore();
+        store->switchStorage(StorageMethod::local);
+        QVERIFY(!store->isWatching());
+        QSignalSpy spy(store.get(), &EventStore::eventsChanged);
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("cloud later"))));
+        QVERIFY(TempHome::writeFile(m_home->localFile(), bytes(list("local later"))));
+        QVERIFY(!spy.wait(kNoReload));
+        QCOMPARE(store->events(), list("cloud"));
+    }
+
+    void stoppingCancelsAPendingReload()
+    {
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("cloud"))));
+        auto store = cloudStore();
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("changed"))));
+        QTRY_VERIFY_WITH_TIMEOUT(store->isReloadPending(), kDeadline);
+        store->switchStorage(StorageMethod::local);
+        QVERIFY(!store->isReloadPending());
+    }
+
+    void aWatchRestartedAtOnceWorks()
+    {
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("cloud"))));
+        auto store = cloudStore();
+        store->switchStorage(StorageMethod::local);
+        store->switchStorage(StorageMethod::iCloud);
+        QVERIFY(store->isWatching());
+        QTRY_VERIFY_WITH_TIMEOUT(!store->isLocalSave(), kDeadline);
+        QSignalSpy spy(store.get(), &EventStore::eventsChanged);
+        QVERIFY(TempHome::replaceFile(m_home->cloudFile(), bytes(list("after restart"))));
+        QVERIFY(spy.wait(kDeadline));
+        QCOMPARE(store->events(), list("after restart"));
+    }
+
+    void garbageFromOutside()
+    {
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("good", 2))));
+        auto store = cloudStore();
+        StdoutCapture out;
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), "<<garbage>>"));
+        QTRY_COMPARE_WITH_TIMEOUT(out.count("Failed to load events: "), 1, kDeadline);
+        QCOMPARE(store->events(), list("good", 2));
+        QVERIFY(store->isWatching());
+
+        // The next save keeps the garbage aside before it replaces it.
+        store->add(dateEvent(QStringLiteral("added"), utc(2027, 2, 1)));
+        const QString aside = QFileInfo(m_home->cloudFile()).path() +
+                              QStringLiteral("/events.unreadable-20261213-181500.json");
+        QCOMPARE(TempHome::readFile(aside), QByteArray("<<garbage>>"));
+        QCOMPARE(TempHome::readFile(m_home->cloudFile()), bytes(store->events()));
+
+        // And the watch still works.
+        QTRY_VERIFY_WITH_TIMEOUT(!store->isLocalSave(), kDeadline);
+        QSignalSpy spy(store.get(), &EventStore::eventsChanged);
+        QVERIFY(TempHome::replaceFile(m_home->cloudFile(), bytes(list("repaired"))));
+        QVERIFY(spy.wait(kDeadline));
+        QCOMPARE(store->events(), list("repaired"));
+    }
+
+    void theWatchedFolderRemoved()
+    {
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("cloud"))));
+        auto store = cloudStore();
+        const QString folder = QFileInfo(m_home->cloudFile()).path();
+        QVERIFY(QDir(folder).removeRecursively());
+        QTRY_VERIFY_WITH_TIMEOUT(store->isReloadPending(), kDeadline);
+        QTRY_VERIFY_WITH_TIMEOUT(!store->isReloadPending(), kDeadline);
+        QCOMPARE(store->events(), list("cloud")); // no file: the list stays
+
+        StdoutCapture out;
+        store->add(dateEvent(QStringLiteral("added"), utc(2027, 2, 1)));
+        QCOMPARE(out.text(), QString());
+        QCOMPARE(TempHome::readFile(m_home->cloudFile()), bytes(store->events()));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!store->isLocalSave(), kDeadline);
+        QSignalSpy spy(store.get(), &EventStore::eventsChanged);
+        QVERIFY(TempHome::replaceFile(m_home->cloudFile(), bytes(list("after"))));
+        QVERIFY(spy.wait(kDeadline));
+        QCOMPARE(store->events(), list("after"));
+    }
+
+    void aReloadThatRenumbersDoesNotReloadItself()
+    {
+        // Old data without positions: the reload numbers it and saves, and
+        // that save must not be taken for an outside change.
+        auto store = cloudStore();
+        QList<Event> unnumbered = list("old", 3);
+        for (Event& event : unnumbered) {
+            event.manualSortOrder = 0;
+        }
+        QVERIFY(TempHome::replaceFile(m_home->cloudFile(), bytes(unnumbered)));
+        QTRY_COMPARE_WITH_TIMEOUT(store->events().size(), 3, kDeadline);
+        QCOMPARE(store->events().at(2).manualSortOrder, 2);
+        QVERIFY(store->isLocalSave());
+        QVERIFY(staysIdle(*store, kNoReload));
+    }
+};
+
+QTEST_GUILESS_MAIN(EventStoreStorageTest)
+#include "EventStoreStorageTest.moc"
