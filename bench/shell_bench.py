@@ -6,6 +6,7 @@ Figures per app (median of the runs):
   start   process start to the tray icon shown (the app's own trace)
   frame   first click on the icon to the panel's first frame
   rss     resident memory right after that frame
+and, for Kestrum, when the panel's view (built after the icon shows) is ready.
 
 usage: shell_bench.py KESTRUM FLOOR [RUNS]
 It reports; it never judges.
@@ -43,10 +44,18 @@ def one_run(desk, binary):
         wait_until(lambda: trace_times(desk, "tray-shown"), "tray-shown", timeout=30)
         icon = wait_until(desk.icon, "the icon", timeout=30)
         start_ms = trace_times(desk, "tray-shown")[0] - started
+        # Kestrum builds the panel's view just after showing the icon; when it is ready.
+        ready = wait_until(lambda: trace_times(desk, "view-loaded") or "floor" in binary,
+                           "the view", timeout=30)
+        ready_ms = ready[0] - started if isinstance(ready, list) else start_ms
         time.sleep(0.3)  # let the start-up settle before the click
         clicked = time.monotonic() * 1000
         desk.click_centre(icon)
-        wait_until(lambda: trace_times(desk, "frame"), "the first frame", timeout=30)
+        try:
+            wait_until(lambda: trace_times(desk, "frame"), "the first frame", timeout=30)
+        except AssertionError:
+            print(binary, desk.trace(), icon)
+            raise
         frame_ms = trace_times(desk, "frame")[0] - clicked
         time.sleep(0.2)
         rss = rss_kib(app.pid)
@@ -56,7 +65,7 @@ def one_run(desk, binary):
         desk.procs.remove(app)
         for name in (desk.app_err, desk.app_out):
             os.remove(name)
-    return start_ms, frame_ms, rss
+    return start_ms, frame_ms, rss, ready_ms
 
 
 def main():
@@ -85,6 +94,8 @@ def main():
     print("%-8s %12.2f %14.2f %10.2f" % ("ratio", median("kestrum", 0) / median("floor", 0),
                                           median("kestrum", 1) / median("floor", 1),
                                           median("kestrum", 2) / median("floor", 2)))
+    print("kestrum's panel view ready %.0f ms after start (floor: with its icon)"
+          % median("kestrum", 3))
     print("(medians of %d interleaved runs)" % runs)
 
 

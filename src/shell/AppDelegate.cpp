@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "EventStore.h"
+#include "GlobalClickMonitor.h"
 #include "PanelWindow.h"
 #include "PopoverHost.h"
 #include "SystemSymbols.h"
@@ -66,14 +67,28 @@ void AppDelegate::applicationDidFinishLaunching()
     PopoverHost::instance()->setHandler(
         [this](double height, bool immediate) { animatePopoverHeight(height, immediate); });
     AppContext::setStore(m_store.get());
-    if (!m_popover->loadContent()) {
-        QCoreApplication::exit(1);
-        return;
-    }
+    trace("launch");
 
     configureMenuBarButton();
     configureDidCloseNotification();
     useTrayIfAvailable();
+    // The icon comes first so the app shows up at once; the panel's view is
+    // built on the next turn of the event loop, long before a person can
+    // click, and at once if a click comes first anyway.
+    QTimer::singleShot(0, this, &AppDelegate::ensureContent);
+}
+
+bool AppDelegate::ensureContent()
+{
+    if (m_popover->rootView()) {
+        return true;
+    }
+    if (!m_popover->loadContent()) {
+        QCoreApplication::exit(1);
+        return false;
+    }
+    trace("view-loaded");
+    return true;
 }
 
 void AppDelegate::configureMenuBarButton()
@@ -113,6 +128,7 @@ void AppDelegate::configureDidCloseNotification()
     connect(m_popover.get(), &PanelWindow::closed, this, [this] {
         m_toggle.panelClosed(m_clock.elapsed());
         trace("closed");
+        removeClickMonitor();
         if (m_popover->mode() == PanelWindow::Mode::window && !m_switchingMode) {
             // Without a tray the window is the app: closing it quits.
             quitApp();
@@ -150,6 +166,9 @@ void AppDelegate::useTrayIfAvailable()
 
 void AppDelegate::showAsWindow()
 {
+    if (!ensureContent()) {
+        return;
+    }
     m_switchingMode = true;
     m_popover->setMode(PanelWindow::Mode::window);
     m_switchingMode = false;
@@ -170,6 +189,8 @@ void AppDelegate::togglePopover()
     }
     if (m_toggle.toggle(popoverShown(), m_clock.elapsed()) == PanelToggle::Action::open) {
         showPopover();
+        removeClickMonitor();
+        addClickMonitor();
         return;
     }
     closePopover();
@@ -180,7 +201,9 @@ void AppDelegate::openSettings()
     m_store->navigate(Screen::settings(), true);
     if (m_statusItem && m_popover->mode() == PanelWindow::Mode::popover) {
         showPopover();
-    } else if (m_popover->mode() == PanelWindow::Mode::window) {
+        removeClickMonitor();
+        addClickMonitor();
+    } else if (m_popover->mode() == PanelWindow::Mode::window && ensureContent()) {
         m_popover->show();
         m_popover->requestActivate();
     }
@@ -200,6 +223,9 @@ void AppDelegate::closePopover()
 
 void AppDelegate::showPopover()
 {
+    if (!ensureContent()) {
+        return;
+    }
     if (m_trace) {
         auto frame = std::make_shared<QMetaObject::Connection>();
         *frame = connect(m_popover.get(), &QQuickWindow::frameSwapped, this, [this, frame] {
@@ -209,6 +235,37 @@ void AppDelegate::showPopover()
     }
     m_popover->showBelow(statusItemAnchor());
     trace("shown");
+}
+
+void AppDelegate::addClickMonitor()
+{
+    if (!m_clickMonitor) {
+        m_clickMonitor = new GlobalClickMonitor(this);
+        connect(m_clickMonitor, &GlobalClickMonitor::pressed, this, &AppDelegate::onGlobalPress);
+    }
+    m_clickMonitor->start();
+}
+
+void AppDelegate::removeClickMonitor()
+{
+    if (m_clickMonitor) {
+        m_clickMonitor->stop();
+    }
+}
+
+void AppDelegate::onGlobalPress()
+{
+    if (!popoverShown() || m_popover->mode() != PanelWindow::Mode::popover) {
+        return;
+    }
+    // Presses inside the panel are the panel's own; a press on the icon is
+    // the icon's click, which toggles the panel by itself.
+    const QPoint at = QCursor::pos();
+    if (m_popover->frameGeometry().contains(at) || statusItemAnchor().contains(at)) {
+        return;
+    }
+    trace("outside-press");
+    closePopover();
 }
 
 QRect AppDelegate::statusItemAnchor() const

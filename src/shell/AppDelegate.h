@@ -12,6 +12,7 @@
 #include <QTimer>
 
 class EventStore;
+class GlobalClickMonitor;
 class PanelWindow;
 class QMenu;
 class QSettings;
@@ -41,10 +42,14 @@ public:
     // The delegate, once the app has finished launching.
     [[nodiscard]] static AppDelegate* shared();
 
-    // The start-up sequence: panel size, root view, tray icon and menu.
+    // The start-up sequence: panel size, tray icon and menu, then (on the
+    // next event-loop turn) the panel's root view.
     void applicationDidFinishLaunching();
 
     void togglePopover();
+    // The watch for clicks outside the panel while it is open (see GlobalClickMonitor).
+    void addClickMonitor();
+    void removeClickMonitor();
     void openSettings();
     void quitApp();
     void closePopover();
@@ -64,6 +69,9 @@ private:
     void configureDidCloseNotification();
     void useTrayIfAvailable();
     void showPopover();
+    // Builds the panel's view if it is not built yet; false if it cannot be.
+    bool ensureContent();
+    void onGlobalPress();
     void showAsWindow();
     [[nodiscard]] QRect statusItemAnchor() const;
     void trace(const char* what) const;
@@ -76,6 +84,7 @@ private:
     QElapsedTimer m_clock;
     QSystemTrayIcon* m_statusItem = nullptr;
     std::unique_ptr<QMenu> m_menu;
+    GlobalClickMonitor* m_clickMonitor = nullptr;
     QTimer m_trayWatch;
     bool m_switchingMode = false;
     bool m_trace = false;

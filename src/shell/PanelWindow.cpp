@@ -4,6 +4,7 @@
 #include "PanelPlacement.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -128,6 +129,16 @@ void PanelWindow::resizeEvent(QResizeEvent* event)
 {
     QQuickWindow::resizeEvent(event);
     layoutRoot();
+}
+
+void PanelWindow::keyPressEvent(QKeyEvent* event)
+{
+    QQuickWindow::keyPressEvent(event);
+    // Escape dismisses a transient panel, unless a view used the key itself.
+    if (!event->isAccepted() && event->key() == Qt::Key_Escape && m_mode == Mode::popover) {
+        event->accept();
+        close();
+    }
 }
 
 void PanelWindow::layoutRoot()

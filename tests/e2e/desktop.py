@@ -60,17 +60,32 @@ class Desktop:
         return proc
 
     def start_wm(self):
-        self.spawn(["openbox", "--sm-disable"])
-        wait_until(lambda: "window id" in self.x(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
-                   "openbox to run")
+        # Like trayer, openbox now and then gives up on a server that has just
+        # started; its log says why, and a second start works.
+        for attempt in range(3):
+            log = open(os.path.join(self.tmp, "openbox-%d.log" % attempt), "w")
+            proc = self.spawn(["openbox", "--sm-disable"], stderr=log)
+            try:
+                wait_until(lambda: "window id" in self.x(["xprop", "-root",
+                                                         "_NET_SUPPORTING_WM_CHECK"]),
+                           "openbox to run", timeout=8)
+                return proc
+            except AssertionError:
+                proc.terminate()
+                proc.wait(timeout=5)
+                with open(log.name) as text:
+                    print("openbox did not start (exit %s): %s" % (proc.returncode, text.read()))
+        raise AssertionError("openbox never started")
 
-    def start_tray(self):
+    def start_tray(self, width=None):
         # trayer now and then fails to map its panel on a freshly started
         # server; a second start has always worked.
         for attempt in range(3):
             log = open(os.path.join(self.tmp, "trayer-%d.log" % attempt), "w")
-            proc = self.spawn(["trayer", "--edge", "top", "--align", "right",
-                               "--widthtype", "request", "--height", "24",
+            size = ["--widthtype", "pixel", "--width", str(width)] if width else \
+                ["--widthtype", "request"]
+            proc = self.spawn(["trayer", "--edge", "top", "--align", "right"] + size + [
+                               "--height", "24",
                                "--SetDockType", "true", "--SetPartialStrut", "true",
                                "--transparent", "false", "--tint", "0xdddddd"], stderr=log)
             try:

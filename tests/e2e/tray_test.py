@@ -90,10 +90,20 @@ def scenario_click_outside(desk):
     open_panel(desk)
 
 
+def scenario_click_tray_bar(desk):
+    # A click on the tray bar beside the icon moves no focus (the bar is a
+    # dock); the panel still closes, through the watch for outside clicks.
+    icon, _ = open_panel(desk)
+    desk.click(icon["x"] - 60, icon["y"] + icon["h"] // 2)
+    wait_until(lambda: desk.panel() is None, "the panel to close on a click on the tray bar")
+    assert any(what == "outside-press" for _, what in desk.trace()), desk.trace()
+
+
 def scenario_no_tray(desk):
     # No tray host: the panel shows as an ordinary window titled "Kestrum".
     window = wait_until(desk.panel, "the fallback window")
-    assert window["w"] == 340 and window["h"] == 440, window
+    # 340 wide; the height is the list's own (at least the panel's 200).
+    assert window["w"] == 340 and window["h"] >= 200, window
     wait_until(lambda: "no system tray" in desk.stdout(), "the line about the missing tray")
     assert desk.stdout().count("no system tray") == 1
     # Once a tray appears the app moves there.
@@ -106,6 +116,7 @@ SCENARIOS = {
     "toggle": (scenario_toggle, True),
     "menu": (scenario_menu, True),
     "click_outside": (scenario_click_outside, True),
+    "click_tray_bar": (scenario_click_tray_bar, True),
     "no_tray": (scenario_no_tray, False),
 }
 
@@ -117,7 +128,8 @@ def main():
     try:
         desk.start_wm()
         if with_tray:
-            desk.start_tray()
+            # Wider than the icon, so that there is bar to click beside it.
+            desk.start_tray(width=150)
         desk.start_app(binary)
         scenario(desk)
         assert desk.app.poll() is None, "the app is still running"

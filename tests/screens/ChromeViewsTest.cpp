@@ -126,7 +126,12 @@ private slots:
         m_store->navigate(Screen::detail(m_event), false);
         m_store->navigateBack();
         QCOMPARE(loader->x(), -400.0);
-        QCOMPARE(m_heights, QList<double>{230}); // nothing more for the list
+        // The list asks for its own height; the root view adds none of the
+        // fixed screen heights.
+        QCOMPARE(m_heights.value(0), 230.0);
+        for (double height : m_heights.mid(1)) {
+            QVERIFY(!QList<double>({230, 340, 280, 300, 387, 343}).contains(height));
+        }
     }
 
     void theSameScreenAgainNeitherSlidesNorResizes()
@@ -195,6 +200,7 @@ private:
         QQmlComponent component(m_engine.get(),
                                 QUrl(QStringLiteral("qrc:/Kestrum/ContentView.qml")));
         attach(component);
+        m_heights.clear(); // the list's own request on appearing is not the root view's
     }
 
     void attach(QQmlComponent& component)

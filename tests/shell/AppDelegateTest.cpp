@@ -1,18 +1,20 @@
 #include "AppDelegate.h"
 
+#include "AppContext.h"
 #include "EventStore.h"
 #include "PanelWindow.h"
 #include "PopoverHost.h"
 
+#include <memory>
 #include <QApplication>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-
-#include <memory>
 
 Q_IMPORT_QML_PLUGIN(KestrumPlugin)
 
@@ -47,7 +49,7 @@ private slots:
         QCOMPARE(panel->mode(), PanelWindow::Mode::window);
         QCOMPARE(panel->title(), QStringLiteral("Kestrum"));
         QTRY_VERIFY(panel->isVisible());
-        QCOMPARE(panel->size(), QSize(340, 440));
+        QCOMPARE(panel->width(), 340); // the height is the list's own
         QVERIFY(panel->rootView());
         QCOMPARE(panel->rootView()->width(), 340.0);
     }
@@ -82,6 +84,28 @@ private slots:
         QVERIFY(delegate.store()->navigatedFromLeft());
         QVERIFY(delegate.popover()->isVisible());
         QTRY_COMPARE(delegate.popover()->height(), 387);
+    }
+
+    void escapeClosesOnlyTheTransientPanel()
+    {
+        EventStore store(m_settings.get(), m_home->path());
+        AppContext::setStore(&store);
+        auto forget = qScopeGuard([] { AppContext::setStore(nullptr); });
+        PanelWindow panel;
+        QVERIFY(panel.loadContent());
+        panel.setContentSize(QSize(340, 440));
+        QSignalSpy closed(&panel, &PanelWindow::closed);
+        panel.showBelow(QRect(600, 0, 22, 22));
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QTest::keyClick(&panel, Qt::Key_Escape);
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!panel.isVisible());
+
+        panel.setMode(PanelWindow::Mode::window);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QTest::keyClick(&panel, Qt::Key_Escape);
+        QVERIFY(panel.isVisible());
     }
 
 private:
