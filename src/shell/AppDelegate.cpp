@@ -100,7 +100,9 @@ void AppDelegate::configureMenuBarButton()
     m_statusItem->setToolTip(QStringLiteral("Kestrum"));
     connect(m_statusItem, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger) {
+                // Two quick clicks arrive as Trigger then DoubleClick; each is a
+                // click on the icon and toggles the panel.
+                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
                     trace("tray-trigger");
                     togglePopover();
                 }
