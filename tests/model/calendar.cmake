@@ -1,10 +1,10 @@
 # Calendar arithmetic: day counting, recurrence, time progress.
-kestrum_add_test(test_date_calculator
+kestrum_add_test(DateCalculatorTest
     SOURCES DateCalculatorTest.cpp CalendarTestSupport.cpp CalendarTestSupport.h
     LIBS kestrum_model)
-kestrum_add_test(test_time_progress
+kestrum_add_test(TimeProgressTest
     SOURCES TimeProgressTest.cpp CalendarTestSupport.cpp CalendarTestSupport.h
     LIBS kestrum_model)
-kestrum_add_test(test_local_calendar
+kestrum_add_test(LocalCalendarTest
     SOURCES LocalCalendarTest.cpp CalendarTestSupport.cpp CalendarTestSupport.h
     LIBS kestrum_model)

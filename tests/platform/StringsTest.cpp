@@ -145,7 +145,7 @@ static constexpr std::string_view kCountKeys[] = {
     "%lld",
 };
 
-class tst_Strings : public QObject
+class StringsTest : public QObject
 {
     Q_OBJECT
 
@@ -164,7 +164,7 @@ private slots:
     void formatLooksUpAndFills();
 };
 
-void tst_Strings::everyUsedKeyHasAText_data()
+void StringsTest::everyUsedKeyHasAText_data()
 {
     QTest::addColumn<QString>("key");
     for (std::string_view key : kUsedKeys) {
@@ -173,7 +173,7 @@ void tst_Strings::everyUsedKeyHasAText_data()
     }
 }
 
-void tst_Strings::everyUsedKeyHasAText()
+void StringsTest::everyUsedKeyHasAText()
 {
     QFETCH(QString, key);
     const QByteArray utf8 = key.toUtf8();
@@ -184,7 +184,7 @@ void tst_Strings::everyUsedKeyHasAText()
     QVERIFY2(found, "key missing from the strings table");
 }
 
-void tst_Strings::keysLookedUpInTheSourcesExist()
+void StringsTest::keysLookedUpInTheSourcesExist()
 {
     // Catches a key added to a screen but not to the table, as long as it is
     // looked up literally: Strings::text("key") in C++, Strings.text("key")
@@ -216,7 +216,7 @@ void tst_Strings::keysLookedUpInTheSourcesExist()
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
 }
 
-void tst_Strings::countTextsHoldOneNumber_data()
+void StringsTest::countTextsHoldOneNumber_data()
 {
     QTest::addColumn<QString>("key");
     for (std::string_view key : kCountKeys) {
@@ -225,7 +225,7 @@ void tst_Strings::countTextsHoldOneNumber_data()
     }
 }
 
-void tst_Strings::countTextsHoldOneNumber()
+void StringsTest::countTextsHoldOneNumber()
 {
     QFETCH(QString, key);
     const QByteArray utf8 = key.toUtf8();
@@ -235,14 +235,14 @@ void tst_Strings::countTextsHoldOneNumber()
     QVERIFY(Strings::fill(text, {qint64(42)}).contains(QStringLiteral("42")));
 }
 
-void tst_Strings::tableTextsAreNotEmpty()
+void StringsTest::tableTextsAreNotEmpty()
 {
     for (const Strings::Entry& entry : Strings::table()) {
         QVERIFY2(!entry.text.empty(), entry.key.data());
     }
 }
 
-void tst_Strings::missingKeyShowsTheKey_data()
+void StringsTest::missingKeyShowsTheKey_data()
 {
     QTest::addColumn<QByteArray>("key");
     QTest::addRow("unknown") << QByteArray("no_such_key");
@@ -253,14 +253,14 @@ void tst_Strings::missingKeyShowsTheKey_data()
     QTest::addRow("letter case") << QByteArray("Unit_Day");
 }
 
-void tst_Strings::missingKeyShowsTheKey()
+void StringsTest::missingKeyShowsTheKey()
 {
     QFETCH(QByteArray, key);
     QCOMPARE(Strings::text(std::string_view(key.constData(), size_t(key.size()))),
              QString::fromUtf8(key));
 }
 
-void tst_Strings::fill_data()
+void StringsTest::fill_data()
 {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QList<QVariant>>("arguments"); // qlonglong or QString
@@ -306,7 +306,7 @@ void tst_Strings::fill_data()
     QTest::addRow("unicode around") << "« %@ »" << L{QStringLiteral("🎉")} << "« 🎉 »";
 }
 
-void tst_Strings::fill()
+void StringsTest::fill()
 {
     QFETCH(QString, format);
     QFETCH(QList<QVariant>, arguments);
@@ -343,7 +343,7 @@ void tst_Strings::fill()
     QCOMPARE(result, expected);
 }
 
-void tst_Strings::fillWithManyArguments()
+void StringsTest::fillWithManyArguments()
 {
     // A long hostile format must neither crash nor grow without bound.
     QString format;
@@ -355,7 +355,7 @@ void tst_Strings::fillWithManyArguments()
     QVERIFY(result.startsWith(QStringLiteral("x7%x%")));
 }
 
-void tst_Strings::formatLooksUpAndFills()
+void StringsTest::formatLooksUpAndFills()
 {
     QCOMPARE(Strings::format("in_days_plural", {qint64(5)}), QStringLiteral("in 5 days"));
     QCOMPARE(Strings::format("days_ago", {qint64(1)}), QStringLiteral("1 day ago"));
@@ -365,5 +365,5 @@ void tst_Strings::formatLooksUpAndFills()
     QCOMPARE(Strings::format("not_a_key %lld", {qint64(9)}), QStringLiteral("not_a_key 9"));
 }
 
-QTEST_GUILESS_MAIN(tst_Strings)
-#include "tst_Strings.moc"
+QTEST_GUILESS_MAIN(StringsTest)
+#include "StringsTest.moc"

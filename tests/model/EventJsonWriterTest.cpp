@@ -11,7 +11,7 @@
 
 using namespace EventJsonFixtures;
 
-class tst_EventJsonWriter : public QObject
+class EventJsonWriterTest : public QObject
 {
     Q_OBJECT
 
@@ -30,7 +30,7 @@ private slots:
     void loneSurrogatesBecomeReplacementCharacters();
 };
 
-void tst_EventJsonWriter::writesTheGoldenFile()
+void EventJsonWriterTest::writesTheGoldenFile()
 {
     const QByteArray written = EventJson::encode(goldenEvents());
     const QByteArray golden = goldenBytes();
@@ -46,7 +46,7 @@ void tst_EventJsonWriter::writesTheGoldenFile()
     QCOMPARE(written, golden);
 }
 
-void tst_EventJsonWriter::readsTheGoldenFile()
+void EventJsonWriterTest::readsTheGoldenFile()
 {
     const EventJson::DecodeResult result = EventJson::decode(goldenBytes(), QDateTime());
     QVERIFY2(result.ok(), qPrintable(result.error));
@@ -61,7 +61,7 @@ void tst_EventJsonWriter::readsTheGoldenFile()
     QVERIFY(!result.events[3].icon.has_value());
 }
 
-void tst_EventJsonWriter::emptyList()
+void EventJsonWriterTest::emptyList()
 {
     QCOMPARE(EventJson::encode({}), QByteArray("[]"));
     const EventJson::DecodeResult result = EventJson::decode("[]", QDateTime());
@@ -69,7 +69,7 @@ void tst_EventJsonWriter::emptyList()
     QVERIFY(result.events.isEmpty());
 }
 
-void tst_EventJsonWriter::keysInOrderAndIconsOnlyWhenPresent()
+void EventJsonWriterTest::keysInOrderAndIconsOnlyWhenPresent()
 {
     // Independent of white space: the key order as a parser sees it in the text.
     const QByteArray written = EventJson::encode(goldenEvents());
@@ -96,7 +96,7 @@ void tst_EventJsonWriter::keysInOrderAndIconsOnlyWhenPresent()
     QCOMPARE(array[2].toObject().size(), 11);
 }
 
-void tst_EventJsonWriter::roundTrip_data()
+void EventJsonWriterTest::roundTrip_data()
 {
     QTest::addColumn<QList<Event>>("events");
 
@@ -134,7 +134,7 @@ void tst_EventJsonWriter::roundTrip_data()
     QTest::addRow("a hundred") << many;
 }
 
-void tst_EventJsonWriter::roundTrip()
+void EventJsonWriterTest::roundTrip()
 {
     QFETCH(QList<Event>, events);
     const QByteArray written = EventJson::encode(events);
@@ -148,7 +148,7 @@ void tst_EventJsonWriter::roundTrip()
     QCOMPARE(EventJson::encode(result.events), written);
 }
 
-void tst_EventJsonWriter::fractionOfASecondIsDropped_data()
+void EventJsonWriterTest::fractionOfASecondIsDropped_data()
 {
     QTest::addColumn<qint64>("msecs");
     QTest::addColumn<QByteArray>("written");
@@ -164,7 +164,7 @@ void tst_EventJsonWriter::fractionOfASecondIsDropped_data()
         << QByteArray("9999-12-31T23:59:59Z");
 }
 
-void tst_EventJsonWriter::fractionOfASecondIsDropped()
+void EventJsonWriterTest::fractionOfASecondIsDropped()
 {
     QFETCH(qint64, msecs);
     QFETCH(QByteArray, written);
@@ -182,7 +182,7 @@ void tst_EventJsonWriter::fractionOfASecondIsDropped()
              msecs - ((msecs % 1000) + 1000) % 1000);
 }
 
-void tst_EventJsonWriter::unwritableDateGivesNothing_data()
+void EventJsonWriterTest::unwritableDateGivesNothing_data()
 {
     QTest::addColumn<QDateTime>("date");
     QTest::addColumn<bool>("asCreation");
@@ -192,7 +192,7 @@ void tst_EventJsonWriter::unwritableDateGivesNothing_data()
     QTest::addRow("year 10000") << QDateTime::fromMSecsSinceEpoch(253402300800000, Qt::UTC) << true;
 }
 
-void tst_EventJsonWriter::unwritableDateGivesNothing()
+void EventJsonWriterTest::unwritableDateGivesNothing()
 {
     // A file with such a date would not load again, losing every event in it.
     QFETCH(QDateTime, date);
@@ -202,7 +202,7 @@ void tst_EventJsonWriter::unwritableDateGivesNothing()
     QVERIFY(EventJson::encode(events).isEmpty());
 }
 
-void tst_EventJsonWriter::writesValidJsonForEveryCodeUnit()
+void EventJsonWriterTest::writesValidJsonForEveryCodeUnit()
 {
     // Every UTF-16 code unit, alone, in a name: the result parses, and the
     // name reads back unchanged (a lone surrogate as U+FFFD).
@@ -227,7 +227,7 @@ void tst_EventJsonWriter::writesValidJsonForEveryCodeUnit()
     }
 }
 
-void tst_EventJsonWriter::loneSurrogatesBecomeReplacementCharacters()
+void EventJsonWriterTest::loneSurrogatesBecomeReplacementCharacters()
 {
     Event event = goldenEvents().first();
     event.name = QString(QChar(0xd800)) + QStringLiteral("x") + QChar(0xdfff) +
@@ -240,5 +240,5 @@ void tst_EventJsonWriter::loneSurrogatesBecomeReplacementCharacters()
     QCOMPARE(result.events.first().icon, QStringLiteral("\ufffd"));
 }
 
-QTEST_GUILESS_MAIN(tst_EventJsonWriter)
-#include "tst_EventJsonWriter.moc"
+QTEST_GUILESS_MAIN(EventJsonWriterTest)
+#include "EventJsonWriterTest.moc"

@@ -25,7 +25,7 @@ QByteArray document(const QByteArray& members = {},
 
 } // namespace
 
-class tst_EventJsonReader : public QObject
+class EventJsonReaderTest : public QObject
 {
     Q_OBJECT
 
@@ -42,7 +42,7 @@ private slots:
     void deepNestingAndHugeInputFailCleanly();
 };
 
-void tst_EventJsonReader::onlyRequiredKeysGivesDefaults()
+void EventJsonReaderTest::onlyRequiredKeysGivesDefaults()
 {
     const EventJson::DecodeResult result = EventJson::decode(document(), kReadTime);
     QVERIFY2(result.ok(), qPrintable(result.error));
@@ -68,7 +68,7 @@ void tst_EventJsonReader::onlyRequiredKeysGivesDefaults()
     }
 }
 
-void tst_EventJsonReader::readingRules_data()
+void EventJsonReaderTest::readingRules_data()
 {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<Event>("expected");
@@ -128,7 +128,7 @@ void tst_EventJsonReader::readingRules_data()
         << full;
 }
 
-void tst_EventJsonReader::readingRules()
+void EventJsonReaderTest::readingRules()
 {
     QFETCH(QByteArray, json);
     QFETCH(Event, expected);
@@ -138,7 +138,7 @@ void tst_EventJsonReader::readingRules()
     QVERIFY(result.events.first() == expected);
 }
 
-void tst_EventJsonReader::badDocuments_data()
+void EventJsonReaderTest::badDocuments_data()
 {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("errorPart"); // a text the message must hold
@@ -255,7 +255,7 @@ void tst_EventJsonReader::badDocuments_data()
         << QString::fromUtf8("xxxx…\" is not a valid value");
 }
 
-void tst_EventJsonReader::badDocuments()
+void EventJsonReaderTest::badDocuments()
 {
     QFETCH(QByteArray, json);
     QFETCH(QString, errorPart);
@@ -265,7 +265,7 @@ void tst_EventJsonReader::badDocuments()
     QVERIFY2(result.error.contains(errorPart), qPrintable(result.error));
 }
 
-void tst_EventJsonReader::manualSortOrder_data()
+void EventJsonReaderTest::manualSortOrder_data()
 {
     QTest::addColumn<QByteArray>("number");
     QTest::addColumn<bool>("valid");
@@ -294,7 +294,7 @@ void tst_EventJsonReader::manualSortOrder_data()
     QTest::addRow("boolean") << QByteArray("false") << false << qint64(0);
 }
 
-void tst_EventJsonReader::manualSortOrder()
+void EventJsonReaderTest::manualSortOrder()
 {
     QFETCH(QByteArray, number);
     QFETCH(bool, valid);
@@ -310,7 +310,7 @@ void tst_EventJsonReader::manualSortOrder()
     }
 }
 
-void tst_EventJsonReader::secondElementNamedInError()
+void EventJsonReaderTest::secondElementNamedInError()
 {
     // Good elements before a bad one are not kept either.
     QByteArray json = goldenBytes();
@@ -323,7 +323,7 @@ void tst_EventJsonReader::secondElementNamedInError()
              QStringLiteral(R"(element 5: key "unit": "fortnight" is not a valid value)"));
 }
 
-void tst_EventJsonReader::repeatedAndNestedKeys()
+void EventJsonReaderTest::repeatedAndNestedKeys()
 {
     // The key as a value, in a nested object, escaped, and repeated (the last
     // one counts); nested members are not the element's own.
@@ -344,7 +344,7 @@ void tst_EventJsonReader::repeatedAndNestedKeys()
     QCOMPARE(result.events[3].unit, EventUnit::week);
 }
 
-void tst_EventJsonReader::deepNestingAndHugeInputFailCleanly()
+void EventJsonReaderTest::deepNestingAndHugeInputFailCleanly()
 {
     const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
     QVERIFY(!EventJson::decode(deep, kReadTime).ok());
@@ -362,5 +362,5 @@ void tst_EventJsonReader::deepNestingAndHugeInputFailCleanly()
     QVERIFY(result.error.startsWith(QStringLiteral("element 0: key \"id\" is missing")));
 }
 
-QTEST_GUILESS_MAIN(tst_EventJsonReader)
-#include "tst_EventJsonReader.moc"
+QTEST_GUILESS_MAIN(EventJsonReaderTest)
+#include "EventJsonReaderTest.moc"
