@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Kestrum
 
 // The main screen: toolbar, then the empty state, or the search field (from
@@ -34,6 +34,13 @@ FocusScope {
     }
 
     Component.onCompleted: listController.updateListHeight()
+
+    // The rows' context menus live in their own file, loaded on the first
+    // right click.
+    Loader {
+        id: menuLoader
+        objectName: "rowMenus"
+    }
 
     ToolbarView {
         id: toolbar
@@ -123,7 +130,7 @@ FocusScope {
             currentIndex: -1
             cacheBuffer: 0
             reuseItems: true
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            T.ScrollBar.vertical: ListScrollBar { policy: T.ScrollBar.AsNeeded }
 
             // After a drop the rows glide to their new places.
             move: Transition {
@@ -161,7 +168,10 @@ FocusScope {
                 controller: listController
                 dragProxy: root.dragProxyItem
                 onContextMenuRequested: (isEvent, itemId, x, y) => {
-                    const menu = isEvent ? eventMenu : progressMenu
+                    if (!menuLoader.item)
+                        menuLoader.setSource("RowMenus.qml", { controller: listController })
+                    const menus = menuLoader.item
+                    const menu = isEvent ? menus.eventMenu : menus.progressMenu
                     const at = mapToItem(root, x, y)
                     menu.itemId = itemId
                     menu.popup(root, at.x, at.y)
@@ -214,65 +224,6 @@ FocusScope {
                     percentageText: dragProxy.entry.percentageText
                 }
             }
-        }
-    }
-
-    component RowMenu: Menu {
-        property string itemId
-        background: Rectangle {
-            implicitWidth: 140
-            radius: 6
-            color: DS.popoverTintOpaque
-            border.color: Qt.rgba(1, 1, 1, 0.12)
-        }
-    }
-    component RowMenuItem: MenuItem {
-        id: menuItem
-        property bool destructive: false
-        implicitHeight: 24
-        contentItem: Text {
-            text: menuItem.text
-            font.family: DS.calloutFont.family
-            font.pixelSize: DS.calloutFont.pixelSize
-            color: menuItem.destructive ? DS.systemRed : DS.primaryColor
-            verticalAlignment: Text.AlignVCenter
-        }
-        background: Rectangle {
-            radius: 4
-            color: menuItem.highlighted ? DS.accentColor : "transparent"
-        }
-    }
-
-    RowMenu {
-        id: eventMenu
-        objectName: "eventMenu"
-        RowMenuItem {
-            objectName: "editItem"
-            text: Tr.text("edit")
-            onTriggered: listController.edit(eventMenu.itemId)
-        }
-        RowMenuItem {
-            objectName: "cloneItem"
-            text: Tr.text("clone")
-            onTriggered: listController.cloneItem(eventMenu.itemId)
-        }
-        MenuSeparator {}
-        RowMenuItem {
-            objectName: "deleteItem"
-            text: Tr.text("delete")
-            destructive: true
-            onTriggered: listController.deleteItem(eventMenu.itemId)
-        }
-    }
-
-    RowMenu {
-        id: progressMenu
-        objectName: "progressMenu"
-        RowMenuItem {
-            objectName: "deleteProgressItem"
-            text: Tr.text("delete")
-            destructive: true
-            onTriggered: listController.deleteItem(progressMenu.itemId)
         }
     }
 }

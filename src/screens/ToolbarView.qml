@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kestrum
 
 // The bar over the main list: settings, the sort menu, the add menu, and the
@@ -18,45 +17,29 @@ Item {
             name: button.symbol
             size: DS.iconSmallFont.pixelSize + 2
         }
-        ToolTip.visible: hovered
-        ToolTip.delay: 600
-        ToolTip.text: text
-    }
-
-    component CheckedMenuItem: MenuItem {
-        id: item
-        property bool current: false
-        implicitHeight: 24
-        contentItem: Row {
-            spacing: 4
-            SymbolIcon {
-                name: "checkmark"
-                size: 12
-                color: DS.primaryColor
-                visible: item.current
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            Text {
-                text: item.text
-                font.family: DS.calloutFont.family
-                font.pixelSize: DS.calloutFont.pixelSize
-                color: DS.primaryColor
-                anchors.verticalCenter: parent.verticalCenter
-            }
+        // The tool tip, like the menus, is loaded on first use.
+        onHoveredChanged: {
+            if (hovered && !tip.item)
+                tip.setSource("ButtonToolTip.qml", { text: button.text })
+            if (tip.item)
+                tip.item.shown = hovered
         }
-        background: Rectangle {
-            radius: 4
-            color: item.highlighted ? DS.accentColor : "transparent"
+        Loader {
+            id: tip
+            anchors.fill: parent
         }
     }
 
-    component ToolbarMenu: Menu {
-        background: Rectangle {
-            implicitWidth: 160
-            radius: 6
-            color: DS.popoverTintOpaque
-            border.color: Qt.rgba(1, 1, 1, 0.12)
-        }
+    // The menus live in their own file, loaded when one first opens.
+    function menus() {
+        if (!menuLoader.item)
+            menuLoader.setSource("ToolbarMenus.qml", { controller: bar.controller })
+        return menuLoader.item
+    }
+
+    Loader {
+        id: menuLoader
+        objectName: "toolbarMenus"
     }
 
     Text {
@@ -91,27 +74,7 @@ Item {
             objectName: "sortButton"
             text: Tr.text("sort")
             symbol: "arrow.up.arrow.down"
-            onClicked: sortMenu.popup(sortButton, 0, sortButton.height)
-
-            ToolbarMenu {
-                id: sortMenu
-                objectName: "sortMenu"
-                CheckedMenuItem {
-                    text: bar.controller.sortOrderNames[0]
-                    current: bar.controller.sortOrder === 0
-                    onTriggered: bar.controller.setSortOrder(0)
-                }
-                CheckedMenuItem {
-                    text: bar.controller.sortOrderNames[1]
-                    current: bar.controller.sortOrder === 1
-                    onTriggered: bar.controller.setSortOrder(1)
-                }
-                CheckedMenuItem {
-                    text: bar.controller.sortOrderNames[2]
-                    current: bar.controller.sortOrder === 2
-                    onTriggered: bar.controller.setSortOrder(2)
-                }
-            }
+            onClicked: bar.menus().sortMenu.popup(sortButton, 0, sortButton.height)
         }
     }
 
@@ -123,19 +86,9 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: Tr.text("add_event")
         symbol: "plus"
-        onClicked: addMenu.popup(addButton, addButton.width - addMenu.width, addButton.height)
-
-        ToolbarMenu {
-            id: addMenu
-            objectName: "addMenu"
-            CheckedMenuItem {
-                text: Tr.text("date")
-                onTriggered: bar.controller.addDateEvent()
-            }
-            CheckedMenuItem {
-                text: Tr.text("time_progress")
-                onTriggered: bar.controller.addTimeProgress()
-            }
+        onClicked: {
+            const menu = bar.menus().addMenu
+            menu.popup(addButton, addButton.width - menu.width, addButton.height)
         }
     }
 }

@@ -6,6 +6,10 @@ list(APPEND SCREENS_QML
     EventRowView.qml
     EventIconPreview.qml
     TimeProgressRowView.qml
+    ListScrollBar.qml
+    RowMenus.qml
+    ToolbarMenus.qml
+    ButtonToolTip.qml
 )
 list(APPEND SCREENS_SOURCES
     EventIconProvider.cpp EventIconProvider.h
