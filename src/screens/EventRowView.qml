@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Kestrum
 
 // One event of the main list: icon, name, subtitle, and the count with its
@@ -34,29 +33,41 @@ Item {
         }
     }
 
-    RowLayout {
+    // Plain anchors rather than layouts: the first list frame then needs
+    // nothing beyond QtQuick itself. Content is centred vertically, the name
+    // column takes the width the count and the chevron leave.
+    Item {
         id: content
         anchors.fill: parent
         anchors.leftMargin: 16
         anchors.rightMargin: 16
         anchors.topMargin: 8
         anchors.bottomMargin: 8
-        spacing: 12
+        implicitHeight: Math.max(preview.implicitHeight, names.implicitHeight,
+                                 counts.implicitHeight, chevron.visible ? chevron.implicitHeight : 0)
 
         EventIconPreview {
+            id: preview
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
             size: 38
             icon: row.icon
             imageKey: row.iconImageKey
             hasImageData: row.hasIconImage
         }
 
-        ColumnLayout {
+        Column {
+            id: names
+            anchors.left: preview.right
+            anchors.leftMargin: 12
+            anchors.right: counts.left
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
             spacing: 2
-            Layout.fillWidth: true
 
             Text {
                 objectName: "rowName"
-                Layout.fillWidth: true
+                width: parent.width
                 text: row.name
                 font.family: DS.rowTitleFont.family
                 font.pixelSize: DS.rowTitleFont.pixelSize
@@ -68,7 +79,7 @@ Item {
             }
             Text {
                 objectName: "rowSubtitle"
-                Layout.fillWidth: true
+                width: parent.width
                 text: row.subtitle
                 font.family: DS.rowSubtitleFont.family
                 font.pixelSize: DS.rowSubtitleFont.pixelSize
@@ -79,11 +90,15 @@ Item {
             }
         }
 
-        ColumnLayout {
+        Column {
+            id: counts
+            anchors.right: chevron.visible ? chevron.left : parent.right
+            anchors.rightMargin: chevron.visible ? 12 : 0
+            anchors.verticalCenter: parent.verticalCenter
             spacing: 2
             Text {
                 objectName: "rowCount"
-                Layout.alignment: Qt.AlignHCenter
+                anchors.horizontalCenter: parent.horizontalCenter
                 text: row.countText
                 font.family: DS.dayCountFont.family
                 font.pixelSize: DS.dayCountFont.pixelSize
@@ -92,7 +107,7 @@ Item {
             }
             Text {
                 objectName: "rowUnit"
-                Layout.alignment: Qt.AlignHCenter
+                anchors.horizontalCenter: parent.horizontalCenter
                 text: row.unitWord
                 font.family: DS.dayCountLabelFont.family
                 font.pixelSize: DS.dayCountLabelFont.pixelSize
@@ -101,6 +116,12 @@ Item {
         }
 
         SymbolIcon {
+            id: chevron
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            // Sized to its glyph, as a row layout would.
+            width: implicitWidth
+            height: implicitHeight
             name: "chevron.right"
             size: DS.sectionHeaderFont.pixelSize + 2
             opacity: row.isHovering ? 0.5 : 0

@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
-import QtQuick.Shapes
 import Kestrum
 
 // One enabled period in the main list: a ring, the name over a bar, and the
@@ -30,16 +28,22 @@ Item {
         }
     }
 
-    RowLayout {
+    // Plain anchors rather than layouts, so the first list frame needs
+    // nothing beyond QtQuick itself.
+    Item {
         id: content
         anchors.fill: parent
         anchors.leftMargin: 16
         anchors.rightMargin: 16
         anchors.topMargin: 8
         anchors.bottomMargin: 8
-        spacing: 12
+        implicitHeight: Math.max(ring.implicitHeight, nameAndBar.implicitHeight,
+                                 percentage.implicitHeight)
 
         Item {
+            id: ring
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
             implicitWidth: 38
             implicitHeight: 38
 
@@ -48,34 +52,40 @@ Item {
                 radius: width / 2
                 color: Qt.rgba(row.tint.r, row.tint.g, row.tint.b, 0.15)
             }
-            Shape {
+            // A canvas rather than a shape: the ring is one arc, not worth
+            // loading Qt Quick Shapes for.
+            Canvas {
                 objectName: "ring"
                 anchors.fill: parent
-                ShapePath {
-                    strokeColor: row.tint
-                    strokeWidth: 3
-                    fillColor: "transparent"
-                    capStyle: ShapePath.RoundCap
-                    joinStyle: ShapePath.MiterJoin
-                    PathAngleArc {
-                        centerX: 19
-                        centerY: 19
-                        radiusX: 11.4
-                        radiusY: 11.4
-                        startAngle: -90
-                        sweepAngle: 360 * row.progress
-                    }
+                readonly property real progress: row.progress
+                readonly property color tint: row.tint
+                onProgressChanged: requestPaint()
+                onTintChanged: requestPaint()
+                onPaint: {
+                    const ctx = getContext("2d")
+                    ctx.reset()
+                    ctx.strokeStyle = tint
+                    ctx.lineWidth = 3
+                    ctx.lineCap = "round"
+                    ctx.beginPath()
+                    ctx.arc(19, 19, 11.4, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * progress, false)
+                    ctx.stroke()
                 }
             }
         }
 
-        ColumnLayout {
+        Column {
+            id: nameAndBar
+            anchors.left: ring.right
+            anchors.leftMargin: 12
+            anchors.right: percentage.left
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
             spacing: 4
-            Layout.fillWidth: true
 
             Text {
                 objectName: "periodName"
-                Layout.fillWidth: true
+                width: parent.width
                 text: row.name
                 font.family: DS.rowTitleFont.family
                 font.pixelSize: DS.rowTitleFont.pixelSize
@@ -86,8 +96,8 @@ Item {
             }
             Rectangle {
                 id: track
-                Layout.fillWidth: true
-                implicitHeight: 6
+                width: parent.width
+                height: 6
                 radius: 3
                 color: Qt.rgba(1, 1, 1, 0.1)
                 clip: true
@@ -103,7 +113,10 @@ Item {
         }
 
         Text {
+            id: percentage
             objectName: "percentage"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
             text: row.percentageText
             font.family: DS.rowSubtitleFont.family
             font.pixelSize: DS.rowSubtitleFont.pixelSize
