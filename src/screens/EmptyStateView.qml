@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Kestrum
 
 // What the list shows when there is nothing in it: a large calendar symbol,
@@ -29,20 +28,26 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
         }
 
-        T.Button {
+        // Plain QtQuick rather than a templates button: the empty list is
+        // often the first frame, and it should not load a control library.
+        Rectangle {
             id: addButton
             objectName: "addEventButton"
-            text: Tr.text("add_event_button")
+            property string text: Tr.text("add_event_button")
             anchors.horizontalCenter: parent.horizontalCenter
-            leftPadding: 12
-            rightPadding: 12
-            topPadding: 5
-            bottomPadding: 5
-            implicitWidth: implicitContentWidth + leftPadding + rightPadding
-            implicitHeight: implicitContentHeight + topPadding + bottomPadding
-            onClicked: Navigation.newEvent()
+            implicitWidth: label.implicitWidth + 24
+            implicitHeight: label.implicitHeight + 10
+            radius: 6
+            color: area.pressed ? Qt.darker(DS.accentColor, 1.2) : DS.accentColor
+            activeFocusOnTab: true
+            Keys.onSpacePressed: Navigation.newEvent()
+            Accessible.role: Accessible.Button
             Accessible.name: text
-            contentItem: Text {
+            Accessible.onPressAction: Navigation.newEvent()
+
+            Text {
+                id: label
+                anchors.centerIn: parent
                 text: addButton.text
                 font.family: DS.calloutFont.family
                 font.pixelSize: DS.calloutFont.pixelSize
@@ -50,9 +55,10 @@ Item {
                 color: "#ffffff"
                 horizontalAlignment: Text.AlignHCenter
             }
-            background: Rectangle {
-                radius: 6
-                color: addButton.down ? Qt.darker(DS.accentColor, 1.2) : DS.accentColor
+            MouseArea {
+                id: area
+                anchors.fill: parent
+                onClicked: Navigation.newEvent()
             }
         }
     }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Kestrum
 
 // The main screen: toolbar, then the empty state, or the search field (from
@@ -130,7 +129,6 @@ FocusScope {
             currentIndex: -1
             cacheBuffer: 0
             reuseItems: true
-            T.ScrollBar.vertical: ListScrollBar { policy: T.ScrollBar.AsNeeded }
 
             // After a drop the rows glide to their new places.
             move: Transition {
@@ -177,6 +175,19 @@ FocusScope {
                     menu.popup(root, at.x, at.y)
                 }
             }
+        }
+
+        // The scroll bar arrives with the first list taller than its view, so
+        // a short list needs no control library.
+        Loader {
+            objectName: "scrollBarLoader"
+            anchors.top: list.top
+            anchors.right: list.right
+            anchors.bottom: list.bottom
+            // Only a list laid out and truly taller than its view; before the
+            // first layout the heights say nothing.
+            active: list.height > 0 && list.contentHeight > list.height + 1
+            Component.onCompleted: setSource("ListScrollBar.qml", { flickable: list })
         }
 
         // What follows the pointer during a drag: the dragged row on the

@@ -2,9 +2,22 @@ import QtQuick
 import QtQuick.Templates as T
 
 // The list's scroll bar: a thin handle that shows while scrolling and fades
-// after. Built on the templates alone so the list needs no control style.
+// after. Built on the templates alone so the list needs no control style;
+// the list loads it once it overflows and it follows `flickable` itself.
 T.ScrollBar {
     id: control
+    required property Flickable flickable
+
+    orientation: Qt.Vertical
+    policy: T.ScrollBar.AsNeeded
+    hoverEnabled: true
+    size: flickable.visibleArea.heightRatio
+    position: flickable.visibleArea.yPosition
+    active: flickable.movingVertically || hovered || pressed
+    onPositionChanged: {
+        if (pressed)
+            flickable.contentY = position * flickable.contentHeight + flickable.originY
+    }
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)

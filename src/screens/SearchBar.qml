@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Kestrum
 
 // The search field above the event list. It only edits `text`; the list
@@ -22,24 +21,25 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
     }
 
-    T.TextField {
+    // A bare text input: the search bar shows on the first frame, and a
+    // templates text field would load a control library for it.
+    TextInput {
         id: field
+        property string placeholderText: Tr.text("search")
         objectName: "searchField"
         anchors.left: glass.right
         anchors.leftMargin: 6
         anchors.right: clearButton.visible ? clearButton.left : parent.right
         anchors.rightMargin: clearButton.visible ? 6 : 8
         anchors.verticalCenter: parent.verticalCenter
-        implicitHeight: contentHeight
-        padding: 0
+        selectByMouse: true
+        activeFocusOnTab: true
         font.family: DS.subheadlineFont.family
         font.pixelSize: DS.subheadlineFont.pixelSize
         color: DS.primaryColor
         selectionColor: DS.accentColor
         selectedTextColor: "#ffffff"
         verticalAlignment: TextInput.AlignVCenter
-        placeholderText: Tr.text("search")
-        background: null
         Accessible.name: placeholderText
 
         Text {

@@ -207,6 +207,21 @@ private slots:
         QCOMPARE(m_store->screen().event().name, QStringLiteral("Beta"));
     }
 
+    void scrollBarArrivesWithAnOverflowingList()
+    {
+        QStringList names;
+        for (int i = 0; i < 30; ++i)
+            names.append(QStringLiteral("Event %1").arg(i));
+        m_store->setEvents(events(names));
+        show();
+        QQuickItem* loader = child("scrollBarLoader");
+        QVERIFY(loader);
+        QTRY_VERIFY(loader->property("item").value<QObject*>());
+        auto* bar = loader->property("item").value<QQuickItem*>();
+        QVERIFY(bar->height() > 0);
+        QVERIFY(bar->property("size").toReal() < 1.0);
+    }
+
     void sortMenu()
     {
         m_store->setEvents(events({"Alpha", "Beta"}));
