@@ -7,9 +7,8 @@
 #include "LocalCalendar.h"
 
 #include <benchmark/benchmark.h>
-#include <unicode/calendar.h>
-
 #include <memory>
+#include <unicode/calendar.h>
 #include <vector>
 
 namespace {

@@ -2,12 +2,11 @@
 
 #include "EventEnums.h"
 
+#include <optional>
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QUuid>
-
-#include <optional>
 
 // One dated event the user keeps. A plain value: two events are equal when all
 // eleven fields are equal (the picture compared byte by byte).

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QString>
-#include <QStringView>
-
 #include <array>
 #include <optional>
+#include <QString>
+#include <QStringView>
 
 // The enumerations of an event record and the time-progress periods. Each case
 // has a text raw value equal to its name; files and preferences store that.
@@ -24,9 +23,8 @@ template<> struct EnumCases<EventUnit>
 };
 template<> struct EnumCases<EventRepeat>
 {
-    static constexpr std::array all{EventRepeat::noRepeat, EventRepeat::daily,
-                                    EventRepeat::weekly, EventRepeat::monthly,
-                                    EventRepeat::yearly};
+    static constexpr std::array all{EventRepeat::noRepeat, EventRepeat::daily, EventRepeat::weekly,
+                                    EventRepeat::monthly, EventRepeat::yearly};
 };
 template<> struct EnumCases<EventReminder>
 {

@@ -1,10 +1,9 @@
 #include "Clock.h"
 
-#include <unicode/locid.h>
-#include <unicode/timezone.h>
-
 #include <atomic>
 #include <limits>
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
 
 namespace {
 

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <QString>
 #include <QStringView>
-
-#include <initializer_list>
 #include <string_view>
 #include <variant>
 

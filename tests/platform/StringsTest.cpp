@@ -1,6 +1,7 @@
 // The strings table and our own format filler.
 
 #include "Strings.h"
+
 #include "StringsTable.h"
 
 #include <algorithm>

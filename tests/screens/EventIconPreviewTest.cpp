@@ -2,14 +2,13 @@
 #include "EventIconProvider.h"
 #include "EventStore.h"
 #include "ListTestData.h"
+#include "StoreTestSupport.h"
 
 #include <memory>
 #include <QBuffer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -68,8 +67,7 @@ private:
     }
 
     QQmlEngine m_engine;
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<TempHome> m_home;
     std::unique_ptr<EventStore> m_store;
 
 private slots:
@@ -77,10 +75,8 @@ private slots:
 
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        m_settings =
-            std::make_unique<QSettings>(m_home->filePath("prefs.ini"), QSettings::IniFormat);
-        m_store = std::make_unique<EventStore>(m_settings.get(), m_home->path());
+        m_home = std::make_unique<TempHome>();
+        m_store = m_home->makeStore();
         AppContext::setStore(m_store.get());
     }
     void cleanup()
@@ -88,7 +84,6 @@ private slots:
         m_engine.clearComponentCache();
         AppContext::setStore(nullptr);
         m_store.reset();
-        m_settings.reset();
         m_home.reset();
     }
 

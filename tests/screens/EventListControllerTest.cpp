@@ -3,11 +3,10 @@
 #include "EventStore.h"
 #include "ListTestData.h"
 #include "PopoverHost.h"
+#include "StoreTestSupport.h"
 
 #include <memory>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ListTestData;
@@ -28,8 +27,7 @@ private:
 
     static QString idOf(const Event& e) { return QStringLiteral("event-") + e.idText(); }
 
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<TempHome> m_home;
     std::unique_ptr<EventStore> m_store;
     std::unique_ptr<EventListController> m_controller;
     QList<HeightRequest> m_requests;
@@ -40,10 +38,8 @@ private slots:
     void init()
     {
         Clock::setNow(QDateTime(QDate(2026, 3, 5), QTime(12, 0), Qt::UTC));
-        m_home = std::make_unique<QTemporaryDir>();
-        m_settings =
-            std::make_unique<QSettings>(m_home->filePath("prefs.ini"), QSettings::IniFormat);
-        m_store = std::make_unique<EventStore>(m_settings.get(), m_home->path());
+        m_home = std::make_unique<TempHome>();
+        m_store = m_home->makeStore();
         m_requests.clear();
         PopoverHost::instance()->setContentHeight(440);
         PopoverHost::instance()->setHandler([this](double height, bool immediate) {
@@ -56,7 +52,6 @@ private slots:
         PopoverHost::instance()->setHandler({});
         m_controller.reset();
         m_store.reset();
-        m_settings.reset();
         m_home.reset();
         Clock::resetNow();
     }
@@ -264,7 +259,7 @@ private slots:
         QCOMPARE(m_controller->sortOrder(), int(SortOrder::latestFirst));
         QCOMPARE(m_controller->draggingItemID(), QString());
         QCOMPARE(m_controller->dropTargetID(), QString());
-        QCOMPARE(m_settings->value(QStringLiteral("sortOrder")).toString(),
+        QCOMPARE(m_home->settings().value(QStringLiteral("sortOrder")).toString(),
                  QStringLiteral("latestFirst"));
         // Out-of-range choices from a view are ignored.
         m_controller->setSortOrder(7);

@@ -4,12 +4,11 @@
 #include "EventStore.h"
 #include "ListRowText.h"
 #include "ListTestData.h"
+#include "StoreTestSupport.h"
 
 #include <memory>
 #include <QAbstractItemModelTester>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ListTestData;
@@ -54,8 +53,7 @@ private:
         return out;
     }
 
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<TempHome> m_home;
     std::unique_ptr<EventStore> m_store;
     std::unique_ptr<EventListModel> m_model;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
@@ -64,10 +62,8 @@ private slots:
     void init()
     {
         Clock::setNow(QDateTime(QDate(2026, 3, 5), QTime(12, 0), Qt::UTC));
-        m_home = std::make_unique<QTemporaryDir>();
-        m_settings =
-            std::make_unique<QSettings>(m_home->filePath("prefs.ini"), QSettings::IniFormat);
-        m_store = std::make_unique<EventStore>(m_settings.get(), m_home->path());
+        m_home = std::make_unique<TempHome>();
+        m_store = m_home->makeStore();
         m_store->setSortOrder(SortOrder::manual);
         m_model = std::make_unique<EventListModel>(m_store.get());
         // Attached while the model is still empty, so it checks every change.
@@ -81,7 +77,6 @@ private slots:
         m_tester.reset();
         m_model.reset();
         m_store.reset();
-        m_settings.reset();
         m_home.reset();
         Clock::resetNow();
     }

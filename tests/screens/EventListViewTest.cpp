@@ -5,15 +5,14 @@
 #include "ListRowText.h"
 #include "ListTestData.h"
 #include "PopoverHost.h"
+#include "StoreTestSupport.h"
 
 #include <memory>
 #include <QAccessible>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -28,8 +27,7 @@ class EventListViewTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<TempHome> m_home;
     std::unique_ptr<EventStore> m_store;
     std::unique_ptr<QQuickView> m_view;
 
@@ -92,10 +90,8 @@ private slots:
     void init()
     {
         Clock::setNow(QDateTime(QDate(2026, 3, 5), QTime(12, 0), Qt::UTC));
-        m_home = std::make_unique<QTemporaryDir>();
-        m_settings =
-            std::make_unique<QSettings>(m_home->filePath("prefs.ini"), QSettings::IniFormat);
-        m_store = std::make_unique<EventStore>(m_settings.get(), m_home->path());
+        m_home = std::make_unique<TempHome>();
+        m_store = m_home->makeStore();
         AppContext::setStore(m_store.get());
     }
     void cleanup()
@@ -103,7 +99,6 @@ private slots:
         m_view.reset();
         AppContext::setStore(nullptr);
         m_store.reset();
-        m_settings.reset();
         m_home.reset();
         Clock::resetNow();
     }
@@ -247,7 +242,7 @@ private slots:
         QCOMPARE(items[2]->property("current").toBool(), false);
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(items[0]));
         QTRY_COMPARE(m_store->sortOrder(), SortOrder::manual);
-        QCOMPARE(m_settings->value(QStringLiteral("sortOrder")).toString(),
+        QCOMPARE(m_home->settings().value(QStringLiteral("sortOrder")).toString(),
                  QStringLiteral("manual"));
         QCOMPARE(items[0]->property("current").toBool(), true);
         QCOMPARE(items[1]->property("current").toBool(), false);

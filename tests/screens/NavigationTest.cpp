@@ -6,10 +6,10 @@
 
 #include <memory>
 #include <QSettings>
-#include <QTimeZone>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 // The views' window on the store's navigation state.
 class NavigationTest : public QObject
@@ -23,8 +23,8 @@ private slots:
         m_settings = std::make_unique<QSettings>(m_home->filePath(QStringLiteral("settings.ini")),
                                                  QSettings::IniFormat);
         m_store = std::make_unique<EventStore>(m_settings.get(), m_home->path());
-        m_event = makeEvent(QStringLiteral("Launch"),
-                            QDateTime(QDate(2030, 5, 1), QTime(0, 0), Qt::UTC));
+        m_event =
+            makeEvent(QStringLiteral("Launch"), QDateTime(QDate(2030, 5, 1), QTime(0, 0), Qt::UTC));
         m_store->setEvents({m_event});
         m_navigation = std::make_unique<Navigation>(m_store.get());
         m_heights.clear();
