@@ -1,6 +1,7 @@
 #include "AppContext.h"
 #include "EventStore.h"
 #include "PopoverHost.h"
+#include "StoreTestSupport.h"
 
 #include <memory>
 #include <QQmlComponent>
@@ -26,10 +27,8 @@ private slots:
     void init()
     {
         qputenv("KESTRUM_REDUCE_MOTION", "");
-        m_home = std::make_unique<QTemporaryDir>();
-        m_settings = std::make_unique<QSettings>(m_home->filePath(QStringLiteral("settings.ini")),
-                                                 QSettings::IniFormat);
-        m_store = std::make_unique<EventStore>(m_settings.get(), m_home->path());
+        m_home = std::make_unique<TempHome>();
+        m_store = m_home->makeStore();
         m_event =
             makeEvent(QStringLiteral("Launch"), QDateTime(QDate(2030, 5, 1), QTime(0, 0), Qt::UTC));
         m_store->setEvents({m_event});
@@ -52,7 +51,6 @@ private slots:
         PopoverHost::instance()->setHandler({});
         AppContext::setStore(nullptr);
         m_store.reset();
-        m_settings.reset();
         m_home.reset();
     }
 
@@ -232,8 +230,7 @@ private:
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
     }
 
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<TempHome> m_home;
     std::unique_ptr<EventStore> m_store;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;

@@ -2,6 +2,7 @@
 
 #include "EventStore.h"
 #include "PopoverHost.h"
+#include "StoreTestSupport.h"
 #include "Strings.h"
 
 #include <memory>
@@ -19,10 +20,8 @@ class NavigationTest : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        m_settings = std::make_unique<QSettings>(m_home->filePath(QStringLiteral("settings.ini")),
-                                                 QSettings::IniFormat);
-        m_store = std::make_unique<EventStore>(m_settings.get(), m_home->path());
+        m_home = std::make_unique<TempHome>();
+        m_store = m_home->makeStore();
         m_event =
             makeEvent(QStringLiteral("Launch"), QDateTime(QDate(2030, 5, 1), QTime(0, 0), Qt::UTC));
         m_store->setEvents({m_event});
@@ -37,7 +36,6 @@ private slots:
         PopoverHost::instance()->setHandler({});
         m_navigation.reset();
         m_store.reset();
-        m_settings.reset();
         m_home.reset();
     }
 
@@ -175,8 +173,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<TempHome> m_home;
     std::unique_ptr<EventStore> m_store;
     std::unique_ptr<Navigation> m_navigation;
     Event m_event;

@@ -4,6 +4,7 @@
 #include "EventStore.h"
 #include "PanelWindow.h"
 #include "PopoverHost.h"
+#include "StoreTestSupport.h"
 
 #include <memory>
 #include <QApplication>
@@ -25,23 +26,14 @@ class AppDelegateTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<QTemporaryDir>();
-        m_settings = std::make_unique<QSettings>(m_home->filePath(QStringLiteral("settings.ini")),
-                                                 QSettings::IniFormat);
-    }
+    void init() { m_home = std::make_unique<TempHome>(); }
 
-    void cleanup()
-    {
-        m_settings.reset();
-        m_home.reset();
-    }
+    void cleanup() { m_home.reset(); }
 
     void startUpWithoutATrayShowsTheWindow()
     {
         QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
-        AppDelegate delegate(m_settings.get(), m_home->path());
+        AppDelegate delegate(&m_home->settings(), m_home->home());
         QCOMPARE(AppDelegate::shared(), nullptr);
         delegate.applicationDidFinishLaunching();
         QCOMPARE(AppDelegate::shared(), &delegate);
@@ -56,8 +48,8 @@ private slots:
 
     void thePreferenceGivesTheStartingSizeUnclamped()
     {
-        m_settings->setValue(QStringLiteral("mainPopoverSize"), QByteArray("[320, 150]"));
-        AppDelegate delegate(m_settings.get(), m_home->path());
+        m_home->settings().setValue(QStringLiteral("mainPopoverSize"), QByteArray("[320, 150]"));
+        AppDelegate delegate(&m_home->settings(), m_home->home());
         delegate.applicationDidFinishLaunching();
         QCOMPARE(delegate.popover()->size(), QSize(320, 150));
         QCOMPARE(PopoverHost::instance()->contentHeight(), 150.0);
@@ -65,7 +57,7 @@ private slots:
 
     void viewsResizeThePanelThroughTheHost()
     {
-        AppDelegate delegate(m_settings.get(), m_home->path());
+        AppDelegate delegate(&m_home->settings(), m_home->home());
         delegate.applicationDidFinishLaunching();
         PopoverHost::instance()->animatePopoverHeight(387, false);
         QCOMPARE(delegate.popover()->height(), 440); // on the next turn
@@ -77,7 +69,7 @@ private slots:
 
     void openSettingsMovesToSettingsFromTheLeft()
     {
-        AppDelegate delegate(m_settings.get(), m_home->path());
+        AppDelegate delegate(&m_home->settings(), m_home->home());
         delegate.applicationDidFinishLaunching();
         delegate.openSettings();
         QCOMPARE(delegate.store()->screen().kind(), Screen::Kind::settings);
@@ -88,7 +80,7 @@ private slots:
 
     void escapeClosesOnlyTheTransientPanel()
     {
-        EventStore store(m_settings.get(), m_home->path());
+        EventStore store(&m_home->settings(), m_home->home());
         AppContext::setStore(&store);
         auto forget = qScopeGuard([] { AppContext::setStore(nullptr); });
         PanelWindow panel;
@@ -109,8 +101,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<TempHome> m_home;
 };
 
 QTEST_MAIN(AppDelegateTest)
