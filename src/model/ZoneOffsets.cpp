@@ -67,12 +67,17 @@ void ZoneOffsets::build()
                std::is_sorted(m_localSecond.begin(), m_localSecond.end());
 }
 
+int ZoneOffsets::offsetAt(const std::vector<qint64>& placements, qint64 t) const
+{
+    const auto next = std::upper_bound(placements.begin(), placements.end(), t);
+    return next == placements.begin() ? m_initialOffset
+                                      : m_after[std::size_t(next - placements.begin() - 1)];
+}
+
 int ZoneOffsets::at(qint64 msecs) const
 {
     if (m_tabled && msecs >= kTableBegin && msecs < kTableEnd) {
-        const auto next = std::upper_bound(m_at.begin(), m_at.end(), msecs);
-        return next == m_at.begin() ? m_initialOffset
-                                    : m_after[std::size_t(next - m_at.begin() - 1)];
+        return offsetAt(m_at, msecs);
     }
     UErrorCode status = U_ZERO_ERROR;
     int32_t raw = 0;
@@ -85,10 +90,7 @@ int ZoneOffsets::fromLocal(qint64 localMSecs, bool firstOfRepeated) const
 {
     if (m_tabled && localMSecs >= kTableBegin + kLocalMargin &&
         localMSecs < kTableEnd - kLocalMargin) {
-        const std::vector<qint64>& placements = firstOfRepeated ? m_localFirst : m_localSecond;
-        const auto next = std::upper_bound(placements.begin(), placements.end(), localMSecs);
-        return next == placements.begin() ? m_initialOffset
-                                          : m_after[std::size_t(next - placements.begin() - 1)];
+        return offsetAt(firstOfRepeated ? m_localFirst : m_localSecond, localMSecs);
     }
     UErrorCode status = U_ZERO_ERROR;
     int32_t raw = 0;

@@ -34,6 +34,10 @@ public:
     [[nodiscard]] std::size_t transitionCount() const { return m_at.size(); }
 
 private:
+    // The offset in force at `t` on a timeline whose transitions stand at
+    // `placements` (one entry per entry of m_after).
+    [[nodiscard]] int offsetAt(const std::vector<qint64>& placements, qint64 t) const;
+
     void build();
 
     const icu::TimeZone& m_zone;
