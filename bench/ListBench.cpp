@@ -98,7 +98,7 @@ Opening openList(int eventCount, bool scroll)
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(340, 700);
-    view.setSource(QUrl(QStringLiteral("qrc:/Kestrum/EventListView.qml")));
+    view.setSource(QUrl(QStringLiteral("qrc:/Kestrum/list/EventListView.qml")));
     view.show();
     if (!waitForFrame(&view)) {
         QTextStream(stderr) << "no frame rendered\n";

@@ -164,7 +164,7 @@ int main(int argc, char** argv)
         [&sizer](double height, bool immediate) { sizer.animatePopoverHeight(height, immediate); });
 
     QQmlEngine engine;
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Kestrum/ContentView.qml")));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Kestrum/chrome/ContentView.qml")));
     auto* root = qobject_cast<QQuickItem*>(component.create());
     if (!root) {
         err << "kestrum-render: " << component.errorString() << '\n';

@@ -56,7 +56,7 @@ PanelWindow::~PanelWindow()
 bool PanelWindow::loadContent()
 {
     m_engine = new QQmlEngine();
-    QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/Kestrum/ContentView.qml")));
+    QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/Kestrum/chrome/ContentView.qml")));
     QObject* object = component.create();
     m_root = qobject_cast<QQuickItem*>(object);
     if (!m_root) {

@@ -74,7 +74,7 @@ private:
         // The panel's tint, which the root view draws behind every screen.
         m_view->setColor(QColor::fromRgbF(0.1f, 0.04f, 0.18f));
         m_view->resize(340, 440);
-        m_view->setSource(QUrl(QStringLiteral("qrc:/Kestrum/EventListView.qml")));
+        m_view->setSource(QUrl(QStringLiteral("qrc:/Kestrum/list/EventListView.qml")));
         QVERIFY2(m_view->status() == QQuickView::Ready,
                  qPrintable(m_view->errors().isEmpty() ? QString()
                                                        : m_view->errors().first().toString()));

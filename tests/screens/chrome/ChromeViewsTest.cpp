@@ -196,7 +196,7 @@ private:
     void loadContentView()
     {
         QQmlComponent component(m_engine.get(),
-                                QUrl(QStringLiteral("qrc:/Kestrum/ContentView.qml")));
+                                QUrl(QStringLiteral("qrc:/Kestrum/chrome/ContentView.qml")));
         attach(component);
         m_heights.clear(); // the list's own request on appearing is not the root view's
     }

@@ -32,11 +32,17 @@ Item {
                 case Navigation.List:
                     return listScreen
                 case Navigation.Detail:
-                    return Navigation.detailEventExists ? placeholderScreen : goneDetailScreen
-                case Navigation.ProgressEdit:
-                    return emptyScreen
+                    return Navigation.detailEventExists ? detailScreen : goneDetailScreen
+                case Navigation.Form:
+                    return formScreen
+                case Navigation.TimeProgress:
+                    return timeProgressScreen
+                case Navigation.ProgressDetail:
+                    return progressDetailScreen
+                case Navigation.Settings:
+                    return settingsScreen
                 default:
-                    return placeholderScreen
+                    return emptyScreen
                 }
             }
         }
@@ -74,8 +80,28 @@ Item {
     }
 
     Component {
-        id: placeholderScreen
-        PlaceholderScreen {}
+        id: detailScreen
+        EventDetailView {}
+    }
+
+    Component {
+        id: formScreen
+        EventFormView {}
+    }
+
+    Component {
+        id: timeProgressScreen
+        TimeProgressView {}
+    }
+
+    Component {
+        id: progressDetailScreen
+        TimeProgressDetailView {}
+    }
+
+    Component {
+        id: settingsScreen
+        SettingsView {}
     }
 
     Component {

@@ -1,0 +1,28 @@
+# Root view, screen transitions and the chrome that every screen shares.
+kestrum_screen_family(chrome
+    QML
+        ContentView.qml
+        BackgroundModifier.qml
+        ButtonToolTip.qml
+        EmptyStateView.qml
+        EventIconPreview.qml
+        PlaceholderScreen.qml
+        PlainButton.qml
+        ScreenHeader.qml
+        SearchBar.qml
+        SymbolIcon.qml
+    SINGLETONS
+        DS.qml
+    SOURCES
+        AppContext.h
+        Compositor.cpp Compositor.h
+        EventIconProvider.cpp EventIconProvider.h
+        IconPreviewRules.cpp IconPreviewRules.h
+        Navigation.cpp Navigation.h
+        PeriodColors.cpp PeriodColors.h
+        PopoverHost.cpp PopoverHost.h
+        ScreenSlide.cpp ScreenSlide.h
+        SpringCurve.cpp SpringCurve.h
+        SystemSymbols.cpp SystemSymbols.h
+        Tr.cpp Tr.h
+)

@@ -1,0 +1,5 @@
+import QtQuick
+import Kestrum
+
+// Creates or edits an event.
+PlaceholderScreen {}

@@ -1,0 +1,5 @@
+import QtQuick
+import Kestrum
+
+// One time-progress period in detail.
+PlaceholderScreen {}

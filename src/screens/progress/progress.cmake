@@ -1,0 +1,6 @@
+# The time-progress chooser and a period's detail.
+kestrum_screen_family(progress
+    QML
+        TimeProgressView.qml
+        TimeProgressDetailView.qml
+)

@@ -1,0 +1,5 @@
+import QtQuick
+import Kestrum
+
+// Settings: launch at login, storage, export and import, about, quit.
+PlaceholderScreen {}

@@ -1,0 +1,5 @@
+# The settings screen, export and import.
+kestrum_screen_family(settings
+    QML
+        SettingsView.qml
+)
