@@ -20,6 +20,7 @@ kestrum_screen_family(chrome
         IconPreviewRules.cpp IconPreviewRules.h
         Navigation.cpp Navigation.h
         PeriodColors.cpp PeriodColors.h
+        PanelDialogs.h
         PopoverHost.cpp PopoverHost.h
         ScreenSlide.cpp ScreenSlide.h
         SpringCurve.cpp SpringCurve.h
