@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "EventStore.h"
+#include "FileDialogRunner.h"
 #include "GlobalClickMonitor.h"
 #include "PanelWindow.h"
 #include "PopoverHost.h"
@@ -36,6 +37,7 @@ AppDelegate::AppDelegate(QSettings* settings, const QString& homeDir, QObject* p
 AppDelegate::~AppDelegate()
 {
     PopoverHost::instance()->setHandler({});
+    PanelDialogs::setRunner({});
     if (s_shared == this) {
         s_shared = nullptr;
     }
@@ -67,6 +69,7 @@ void AppDelegate::applicationDidFinishLaunching()
     PopoverHost::instance()->setHandler(
         [this](double height, bool immediate) { animatePopoverHeight(height, immediate); });
     AppContext::setStore(m_store.get());
+    installDialogRunner();
     trace("launch");
 
     configureMenuBarButton();
@@ -76,6 +79,44 @@ void AppDelegate::applicationDidFinishLaunching()
     // built on the next turn of the event loop, long before a person can
     // click, and at once if a click comes first anyway.
     QTimer::singleShot(0, this, &AppDelegate::ensureContent);
+}
+
+void AppDelegate::installDialogRunner()
+{
+    // The ordinary window of a desktop without a tray is the app itself:
+    // hiding it would quit, so a dialog only holds it open.
+    const QPointer<AppDelegate> self(this);
+    FileDialogRunner::Panel panel;
+    panel.hide = [self] {
+        if (self && self->m_popover->mode() == PanelWindow::Mode::popover) {
+            self->closePopover();
+        }
+    };
+    panel.reopen = [self] {
+        if (!self) {
+            return;
+        }
+        if (self->m_popover->mode() == PanelWindow::Mode::popover) {
+            if (self->m_statusItem) {
+                self->showPopover();
+            }
+        } else {
+            self->m_popover->raise();
+            self->m_popover->requestActivate();
+        }
+    };
+    panel.holdOpen = [self](bool held) {
+        if (!self) {
+            return;
+        }
+        self->m_popover->setHeldOpen(held);
+        if (held) {
+            self->removeClickMonitor();
+        } else if (self->popoverShown() && self->m_popover->mode() == PanelWindow::Mode::popover) {
+            self->addClickMonitor();
+        }
+    };
+    PanelDialogs::setRunner(FileDialogRunner(std::move(panel)));
 }
 
 bool AppDelegate::ensureContent()

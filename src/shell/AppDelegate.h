@@ -68,6 +68,8 @@ private:
     void configureRightClickMenu();
     void configureDidCloseNotification();
     void useTrayIfAvailable();
+    // Lets the screens' file dialogs hide the panel or hold it open.
+    void installDialogRunner();
     void showPopover();
     // Builds the panel's view if it is not built yet; false if it cannot be.
     bool ensureContent();
