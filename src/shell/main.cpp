@@ -1,4 +1,7 @@
 #include "AppDelegate.h"
+#include "AppIcon.h"
+#include "CommandLine.h"
+#include "SingleInstance.h"
 
 #include <QApplication>
 #include <QDir>
@@ -9,8 +12,34 @@
 
 Q_IMPORT_QML_PLUGIN(KestrumPlugin)
 
+namespace {
+
+void nameTheApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Kestrum"));
+    QCoreApplication::setApplicationName(QStringLiteral("Kestrum"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KESTRUM_VERSION));
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    // Options first, without a display: `kestrum --help` works anywhere.
+    {
+        QCoreApplication options(argc, argv);
+        nameTheApplication();
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        switch (CommandLine::parse(QCoreApplication::arguments(), out, err)) {
+        case CommandLine::Outcome::exitOk:
+            return 0;
+        case CommandLine::Outcome::exitError:
+            return 2;
+        case CommandLine::Outcome::run:
+            break;
+        }
+    }
     const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") &&
                            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
                            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
@@ -27,12 +56,22 @@ int main(int argc, char** argv)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     }
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Kestrum"));
-    QApplication::setApplicationName(QStringLiteral("Kestrum"));
+    nameTheApplication();
+    QApplication::setDesktopFileName(AppIcon::id());
+    QApplication::setWindowIcon(AppIcon::themed());
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // A second start (autostart plus a click in the menu) opens the running
+    // instance's panel instead of adding a second tray icon.
+    SingleInstance instance(SingleInstance::defaultSocketPath());
+    if (instance.claim() == SingleInstance::Role::secondary) {
+        return 0;
+    }
 
     QSettings settings;
     AppDelegate delegate(&settings, QDir::homePath());
+    QObject::connect(&instance, &SingleInstance::activationRequested, &delegate,
+                     &AppDelegate::openPanel);
     delegate.applicationDidFinishLaunching();
     return QApplication::exec();
 }
