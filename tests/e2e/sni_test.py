@@ -8,6 +8,7 @@ shows the menu the app exports.
 usage: sni_test.py KESTRUM_BINARY BUILD_DIR SCENARIO
 """
 
+import os
 import sys
 import tempfile
 import time
@@ -20,6 +21,7 @@ from desktop import Desktop, SCREEN_H, SCREEN_W, TINT, near, wait_until
 WATCHER = "org.kde.StatusNotifierWatcher"
 ITEM = "org.kde.StatusNotifierItem"
 PROPERTIES = "org.freedesktop.DBus.Properties"
+HOLD = float(os.environ.get("KESTRUM_CLICK_HOLD", "0.15"))  # seconds a click is held
 
 
 class Item:
@@ -74,8 +76,8 @@ def scenario_item(desk, item):
     assert str(item.get("Id")) == "Kestrum", item.get("Id")
     # By name from the installed theme, and the pixmaps for hosts without it.
     assert str(item.get("IconName")) == "org.kestrum.Kestrum", item.get("IconName")
-    sizes = sorted(int(w) for w, h, _ in item.get("IconPixmap"))
-    assert 16 in sizes and 256 in sizes, sizes
+    sizes = sorted({(int(w), int(h)) for w, h, _ in item.get("IconPixmap")})
+    assert (16, 16) in sizes and (22, 22) in sizes and (48, 48) in sizes, sizes
     _, _, tip_title, _ = item.get("ToolTip")
     assert str(tip_title) == "Kestrum", item.get("ToolTip")
     assert item.menu_layout() == ["Settings", "-", "Quit Kestrum"], item.menu_layout()
@@ -86,9 +88,12 @@ def scenario_click(desk, item):
     desk.click_centre(area)
     wait_until(desk.panel, "the panel to open")
     panel_under(desk, area)
-    # The second click: the host takes the press, so the panel loses the
-    # focus and closes, and the activation arrives over D-Bus afterwards.
-    desk.click_centre(area)
+    # The second click, held as long as a person's (about 150 ms): the host
+    # takes the press, so the panel loses the focus and closes, and the
+    # activation arrives over D-Bus on the release.
+    x, y = area["x"] + area["w"] // 2, area["y"] + area["h"] // 2
+    desk.x(["xdotool", "mousemove", str(x), str(y), "mousedown", "1", "sleep", str(HOLD),
+            "mouseup", "1"])
     wait_until(lambda: desk.panel() is None, "the panel to close on the second click")
     time.sleep(0.5)
     assert desk.panel() is None, "the click that closed the panel does not reopen it"
