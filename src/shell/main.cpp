@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 #include "AppIcon.h"
 #include "CommandLine.h"
+#include "SessionPlatform.h"
 #include "SingleInstance.h"
 
 #include <QApplication>
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
                "  build/tools/kestrum-render --screen list --out panel.png\n";
         return 1;
     }
+    SessionPlatform::apply();
     // The panel is small: the software renderer draws it at once and spares
     // the start-up and memory of a GL driver. QT_QUICK_BACKEND still wins.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
