@@ -47,6 +47,11 @@ EventStore::EventStore(QSettings* settings, const QString& homeDir, QObject* par
 
 EventStore::~EventStore() = default;
 
+void EventStore::setReloadDelay(int milliseconds)
+{
+    m_reloadTimer->setInterval(milliseconds);
+}
+
 // --- state ---------------------------------------------------------------
 
 void EventStore::setEvents(const QList<Event>& events)

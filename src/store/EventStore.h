@@ -86,6 +86,9 @@ public:
     [[nodiscard]] QString watchedFile() const;
     // Whether an outside change is waiting for its delayed reload.
     [[nodiscard]] bool isReloadPending() const;
+    // How long the file must stay quiet before an outside change is read
+    // (0.5 s). Tests and benchmarks that make thousands of changes shorten it.
+    void setReloadDelay(int milliseconds);
 
     // --- ordering ----------------------------------------------------------
     [[nodiscard]] QList<Event> sortedEvents() const;
