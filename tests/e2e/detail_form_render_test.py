@@ -47,10 +47,10 @@ def main():
         assert brightest(shots["detail:0"], 40, 170, 260, 30) > 0.8, "the badge text"
         assert brightest(shots["detail:0"], 40, 110, 260, 20) > 0.8, "the event's name"
         for screen in ("edit:0", "form"):
-            assert brightest(shots[screen], 16, 280, 120, 50) > 0.8, screen + ": the pickers"
+            assert brightest(shots[screen], 16, 205, 120, 55) > 0.8, screen + ": unit and repeat"
         # The reminder row comes last and only when editing.
-        assert brightest(shots["edit:0"], 16, 300, 120, 30) > 0.8, "the reminder row"
-        assert brightest(shots["form"], 16, 300, 120, 30) < 0.5, "no reminder row"
+        assert brightest(shots["edit:0"], 16, 270, 120, 22) > 0.8, "the reminder row"
+        assert brightest(shots["form"], 16, 270, 120, 22) < 0.5, "no reminder row"
         if os.environ.get("KESTRUM_KEEP_RENDERS"):
             for path in shots.values():
                 subprocess.run(["cp", path, os.environ["KESTRUM_KEEP_RENDERS"]], check=True)

@@ -18,7 +18,7 @@ FIRST_ROW_CENTRE = 35 + 54 // 2  # the list's toolbar, then its first row
 HEADER_CENTRE = 18  # the middle of a screen's header bar
 # In the edit form: the name field, and the delete and save buttons from
 # the panel's right edge.
-NAME_FIELD_Y = 148
+NAME_FIELD_Y = 143
 DELETE_FROM_RIGHT = 46
 DETAIL_H, FORM_H = 230, 340
 
