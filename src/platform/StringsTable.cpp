@@ -22,6 +22,7 @@ constexpr std::array kEntries = std::to_array<Entry>({
     {"app_name", "Kestrum"},
     {"back", "Back"},
     {"choose_image", "Choose Image"},
+    {"clear", "Clear"},
     {"clone", "Duplicate"},
     {"custom_progress", "Custom Progress"},
     {"daily", "Daily"},

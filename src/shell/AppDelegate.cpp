@@ -1,10 +1,12 @@
 #include "AppDelegate.h"
 
 #include "AppContext.h"
+#include "DesktopMotionSetting.h"
 #include "EventStore.h"
 #include "GlobalClickMonitor.h"
 #include "PanelWindow.h"
 #include "PopoverHost.h"
+#include "ScreenSlide.h"
 #include "SystemSymbols.h"
 #include "UserPreferences.h"
 
@@ -36,6 +38,7 @@ AppDelegate::AppDelegate(QSettings* settings, const QString& homeDir, QObject* p
 AppDelegate::~AppDelegate()
 {
     PopoverHost::instance()->setHandler({});
+    PopoverHost::instance()->setPanelShown(false);
     if (s_shared == this) {
         s_shared = nullptr;
     }
@@ -68,6 +71,11 @@ void AppDelegate::applicationDidFinishLaunching()
         [this](double height, bool immediate) { animatePopoverHeight(height, immediate); });
     AppContext::setStore(m_store.get());
     trace("launch");
+
+    // The desktop's animation switch, asked once; the answer arrives later
+    // and KESTRUM_REDUCE_MOTION still overrides it.
+    m_motionSetting = new DesktopMotionSetting(DesktopMotionSetting::sessionSources(), this);
+    m_motionSetting->read([](bool reduce) { ScreenSlide::setDesktopReducesMotion(reduce); });
 
     configureMenuBarButton();
     configureDidCloseNotification();
@@ -127,6 +135,9 @@ void AppDelegate::configureRightClickMenu()
 
 void AppDelegate::configureDidCloseNotification()
 {
+    // The views hear of every opening and closing, whatever its cause.
+    connect(m_popover.get(), &QWindow::visibleChanged, this,
+            [](bool visible) { PopoverHost::instance()->setPanelShown(visible); });
     connect(m_popover.get(), &PanelWindow::closed, this, [this] {
         m_toggle.panelClosed(m_clock.elapsed());
         trace("closed");
