@@ -29,6 +29,7 @@ class Desktop:
                         XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                         XDG_RUNTIME_DIR=self.tmp, LANG="en_US.UTF-8", TZ="UTC")
         self.app = None
+        self.bus_pid = None
         self.app_out = os.path.join(self.tmp, "app.out")
         self.app_err = os.path.join(self.tmp, "app.err")
 
@@ -98,10 +99,26 @@ class Desktop:
                 print("trayer did not show (exit %s), starting it again" % proc.returncode)
         raise AssertionError("trayer never showed")
 
-    def start_app(self, binary, trace=True):
+    def start_accessibility(self):
+        """A session bus of its own with the AT-SPI bus on it, and the app told
+        to expose its tree; this process reads the tree through pyatspi."""
+        out = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1",
+                              "--print-pid=1"], env=self.env, capture_output=True, text=True,
+                             timeout=20).stdout.split()
+        address, self.bus_pid = out[0], int(out[1])
+        self.env.update(DBUS_SESSION_BUS_ADDRESS=address, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                        NO_AT_BRIDGE="0")
+        self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        # pyatspi connects on import, to the bus named here.
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+        os.environ["DISPLAY"] = self.display
+
+    def start_app(self, binary, trace=True, wrapper=()):
+        """Starts the app, optionally under a wrapper command such as
+        faketime."""
         if trace:
             self.env["KESTRUM_TRACE"] = "1"
-        self.app = self.spawn([binary], stdout=open(self.app_out, "w"),
+        self.app = self.spawn(list(wrapper) + [binary], stdout=open(self.app_out, "w"),
                               stderr=open(self.app_err, "w"))
         return self.app
 
@@ -115,6 +132,11 @@ class Desktop:
             except subprocess.TimeoutExpired:
                 proc.kill()
                 proc.wait()
+        if self.bus_pid:
+            try:
+                os.kill(self.bus_pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     # --- looking ----------------------------------------------------------
@@ -186,6 +208,31 @@ class Desktop:
             return []
         with open(self.app_err) as stream:
             return [line.split()[1:] for line in stream if line.startswith("kestrum-trace")]
+
+    def accessible_nodes(self, role_name=None):
+        """(role, name, description, node) of every node of the app's
+        accessibility tree, depth first; only `role_name` ("push button",
+        "heading", ...) when given."""
+        import pyatspi
+        found = []
+
+        def walk(node, depth):
+            if node is None or depth > 40:
+                return
+            try:
+                role = node.getRoleName()
+                if role_name is None or role == role_name:
+                    found.append((role, node.name, node.description, node))
+                children = list(node)
+            except Exception:  # a node that went away while we walked
+                return
+            for child in children:
+                walk(child, depth + 1)
+
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name.lower() == "kestrum":
+                walk(app, 0)
+        return found
 
     def stdout(self):
         if not os.path.exists(self.app_out):
