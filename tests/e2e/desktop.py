@@ -1,6 +1,8 @@
 """A throw-away X desktop for end-to-end tests: Xvfb on a free display, the
-openbox window manager, optionally the trayer tray host, and the app under
-test with a temporary home. Everything started here is stopped by close()."""
+openbox window manager, optionally a tray host (trayer for XEmbed, or
+xfce4-panel's systray plugin for StatusNotifierItems over a session bus of
+its own), and the app under test with a temporary home. Everything started
+here is stopped by close()."""
 
 import os
 import re
@@ -99,18 +101,51 @@ class Desktop:
                 print("trayer did not show (exit %s), starting it again" % proc.returncode)
         raise AssertionError("trayer never showed")
 
+    def start_session_bus(self):
+        """A D-Bus session bus for this desktop only (dbus-launch), stopped by close()."""
+        out = subprocess.run(["dbus-launch", "--sh-syntax"], env=self.env, capture_output=True,
+                             text=True, timeout=20, check=True).stdout
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = re.search(
+            r"DBUS_SESSION_BUS_ADDRESS='([^']+)'", out).group(1)
+        self.bus_pid = int(re.search(r"DBUS_SESSION_BUS_PID=(\d+)", out).group(1))
+
+    def start_sni_panel(self):
+        """xfce4-panel with only its systray plugin along the top edge: a
+        StatusNotifierWatcher and host on the session bus (XEmbed too). Its
+        configuration goes into this desktop's XDG_CONFIG_HOME, where xfconfd
+        (started by the bus) reads it."""
+        if not self.bus_pid:
+            self.start_session_bus()
+        channel = os.path.join(self.env["XDG_CONFIG_HOME"], "xfce4", "xfconf",
+                               "xfce-perchannel-xml")
+        os.makedirs(channel, exist_ok=True)
+        with open(os.path.join(channel, "xfce4-panel.xml"), "w") as config:
+            config.write(XFCE_PANEL_CONFIG)
+        log = open(os.path.join(self.tmp, "xfce4-panel.log"), "w")
+        proc = self.spawn(["xfce4-panel", "--disable-wm-check"], stdout=log, stderr=log)
+        wait_until(lambda: self.sni_watcher_ready(), "the StatusNotifierWatcher", timeout=20)
+        wait_until(lambda: self.windows_named("xfce4-panel", visible=True), "xfce4-panel to show",
+                   timeout=20)
+        return proc
+
+    def sni_watcher_ready(self):
+        out = subprocess.run(
+            ["gdbus", "call", "--session", "--dest", "org.kde.StatusNotifierWatcher",
+             "--object-path", "/StatusNotifierWatcher", "--method",
+             "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierWatcher",
+             "IsStatusNotifierHostRegistered"], env=self.env, capture_output=True, text=True,
+            timeout=20).stdout
+        return "true" in out
+
     def start_accessibility(self):
-        """A session bus of its own with the AT-SPI bus on it, and the app told
-        to expose its tree; this process reads the tree through pyatspi."""
-        out = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1",
-                              "--print-pid=1"], env=self.env, capture_output=True, text=True,
-                             timeout=20).stdout.split()
-        address, self.bus_pid = out[0], int(out[1])
-        self.env.update(DBUS_SESSION_BUS_ADDRESS=address, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                        NO_AT_BRIDGE="0")
+        """The AT-SPI bus on this desktop's session bus, and the app told to
+        expose its tree; this process reads the tree through pyatspi."""
+        if not self.bus_pid:
+            self.start_session_bus()
+        self.env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
         self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         # pyatspi connects on import, to the bus named here.
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.env["DBUS_SESSION_BUS_ADDRESS"]
         os.environ["DISPLAY"] = self.display
 
     def start_app(self, binary, trace=True, wrapper=()):
@@ -239,6 +274,29 @@ class Desktop:
             return ""
         with open(self.app_out) as stream:
             return stream.read()
+
+
+# One panel along the top edge holding only the systray plugin.
+XFCE_PANEL_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="28"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+"""
 
 
 def wait_until(predicate, what, timeout=15.0):
