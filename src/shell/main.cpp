@@ -26,13 +26,18 @@ void nameTheApplication()
 
 int main(int argc, char** argv)
 {
-    // Options first, without a display: `kestrum --help` works anywhere.
+    // Options first, without a display: `kestrum --help` works anywhere. No
+    // application object for this: destroying one runs Qt's clean-up
+    // routines, which would drop Qt Quick's accessibility support.
+    nameTheApplication();
     {
-        QCoreApplication options(argc, argv);
-        nameTheApplication();
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i) {
+            arguments << QString::fromLocal8Bit(argv[i]);
+        }
         QTextStream out(stdout);
         QTextStream err(stderr);
-        switch (CommandLine::parse(QCoreApplication::arguments(), out, err)) {
+        switch (CommandLine::parse(arguments, out, err)) {
         case CommandLine::Outcome::exitOk:
             return 0;
         case CommandLine::Outcome::exitError:
