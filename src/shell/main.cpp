@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "SessionPlatform.h"
 #include "SingleInstance.h"
+#include "StringsLanguage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,6 +75,15 @@ int main(int argc, char** argv)
     if (instance.claim() == SingleInstance::Role::secondary) {
         return 0;
     }
+
+    // The panel's language as gettext would choose it; numbers and dates
+    // follow the locale through ICU anyway.
+    const QByteArray language = qgetenv("LANGUAGE");
+    const QByteArray lcAll = qgetenv("LC_ALL");
+    const QByteArray lcMessages = qgetenv("LC_MESSAGES");
+    const QByteArray lang = qgetenv("LANG");
+    Strings::useLanguage(Strings::languageFor(language.toStdString(), lcAll.toStdString(),
+                                              lcMessages.toStdString(), lang.toStdString()));
 
     QSettings settings;
     AppDelegate delegate(&settings, QDir::homePath());

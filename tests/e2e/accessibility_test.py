@@ -4,7 +4,10 @@ bus running, pyatspi finds the panel window of the real binary, reads each
 list row's name and value for a fixture with known dates (the clock set with
 faketime) and presses a toolbar button through its action interface.
 
-usage: accessibility_test.py KESTRUM_BINARY FIXTURE
+In German (LANGUAGE=de) the same rows, buttons and field carry the German
+strings.
+
+usage: accessibility_test.py KESTRUM_BINARY FIXTURE [en|de] [SCREENSHOT.png]
 """
 
 import os
@@ -15,11 +18,21 @@ import sys
 from desktop import Desktop, wait_until
 
 NOW = "2026-06-01 12:00:00"
-# The fixture's rows as "name: value", what the list says about each date.
-EXPECTED_ROWS = {
-    "Product launch": "10 days remaining",
-    "Moved to Lyon": "3 months ago",
-    "Summer trip": "3 weeks remaining",
+# What the panel says about the fixture's rows ("name": value), its toolbar
+# buttons and its search field, per language.
+LANGUAGES = {
+    "en": {
+        "env": {"LANG": "en_US.UTF-8"},
+        "rows": {"Product launch": "10 days remaining", "Moved to Lyon": "3 months ago",
+                 "Summer trip": "3 weeks remaining"},
+        "settings": "Settings", "add": "Add", "search": "Search",
+    },
+    "de": {
+        "env": {"LANG": "de_DE.UTF-8", "LANGUAGE": "de"},
+        "rows": {"Product launch": "10 Tage verbleibend", "Moved to Lyon": "3 Monate her",
+                 "Summer trip": "3 Wochen verbleibend"},
+        "settings": "Einstellungen", "add": "Hinzufügen", "search": "Suchen",
+    },
 }
 
 
@@ -51,6 +64,9 @@ def kestrum_app(pyatspi):
 
 def main():
     binary, fixture = sys.argv[1], sys.argv[2]
+    expected = LANGUAGES[sys.argv[3] if len(sys.argv) > 3 else "en"]
+    picture = sys.argv[4] if len(sys.argv) > 4 else None
+    rows_expected = expected["rows"]
     desk = Desktop()
     try:
         os.makedirs(os.path.join(desk.home, ".kestrum"))
@@ -60,6 +76,7 @@ def main():
         desk.start_tray(width=150)
         desk.env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", FAKETIME_DONT_FAKE_MONOTONIC="1",
                         KESTRUM_TRACE="1", KESTRUM_REDUCE_MOTION="1")
+        desk.env.update(expected["env"])
         desk.app = desk.spawn(["faketime", NOW, binary], stdout=open(desk.app_out, "w"),
                               stderr=open(desk.app_err, "w"))
         icon = wait_until(desk.icon, "the tray icon")
@@ -88,25 +105,29 @@ def main():
         def rows():
             found = {}
             for node in walk(window):
-                if node.name in EXPECTED_ROWS and node.getRole() == pyatspi.ROLE_PUSH_BUTTON:
+                if node.name in rows_expected and node.getRole() == pyatspi.ROLE_PUSH_BUTTON:
                     found[node.name] = node.description
-            return found if len(found) == len(EXPECTED_ROWS) else None
+            return found if len(found) == len(rows_expected) else None
 
         found = wait_until(rows, "the three rows")
-        assert found == EXPECTED_ROWS, found
+        assert found == rows_expected, found
         print("rows:", found)
 
         buttons = {node.name: node for node in walk(window)
                    if node.getRole() == pyatspi.ROLE_PUSH_BUTTON}
-        for name in ("Settings", "Add"):
+        for name in (expected["settings"], expected["add"]):
             assert name in buttons, ("toolbar button %r" % name, sorted(buttons))
         search = [node for node in walk(window) if node.getRole() == pyatspi.ROLE_TEXT
                   or node.getRole() == pyatspi.ROLE_ENTRY]
-        assert search and search[0].name == "Search", [(n.name, n.getRole()) for n in search]
+        assert search and search[0].name == expected["search"], [(n.name, n.getRole()) for n in search]
 
         # Pressing "Settings" by its action, as a screen reader would, brings
         # up the settings screen (387 points high).
-        action = buttons["Settings"].queryAction()
+        if picture:
+            subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (
+                panel["w"], panel["h"], panel["x"], panel["y"]), picture], env=desk.env,
+                check=True)
+        action = buttons[expected["settings"]].queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
         action.doAction(names.index("press") if "press" in names else 0)
         wait_until(lambda: (desk.panel() or {}).get("h") == 387, "the settings screen")
