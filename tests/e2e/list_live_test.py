@@ -47,9 +47,16 @@ def write_events(desk, events, sort_order="manual"):
 
 
 def rows(desk):
-    """(name, description) of each list row: the buttons that carry a value."""
-    return [(name, description) for _, name, description, _ in
-            desk.accessible_nodes("push button") if description]
+    """(name, description) of each list row on screen, top to bottom: the
+    buttons that carry a value. The tree holds the rows in the order the list
+    made them, so they are sorted by their place on screen."""
+    import pyatspi
+    found = []
+    for _, name, description, node in desk.accessible_nodes("push button"):
+        if description and node.getState().contains(pyatspi.STATE_SHOWING):
+            y = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y
+            found.append((y, name, description))
+    return [(name, description) for _, name, description in sorted(found)]
 
 
 def row_names(desk):
@@ -108,7 +115,7 @@ def scenario_repeated_id(desk):
         desk.x(["xdotool", "type", "--delay", "60", text])
         wait_until(lambda: row_names(desk) == expected, "rows for the search")
         assert desk.app.poll() is None, "the app is still running"
-    desk.x(["xdotool", "key", "ctrl+a", "BackSpace"])
+    desk.x(["xdotool", "key", "--delay", "60"] + ["BackSpace"] * 6)
     wait_until(lambda: row_names(desk) == ["Alpha", "Twin one", "Bravo", "Twin two", "Charlie"],
                "all rows back")
 
@@ -126,9 +133,13 @@ def scenario_accessibility(desk):
     names = [actions.getName(i) for i in range(actions.nActions)]
     assert "Press" in names or "press" in names, names
     actions.doAction(names.index("Press") if "Press" in names else names.index("press"))
-    # The detail screen's header title is a heading named by its text.
-    wait_until(lambda: [n for n in desk.accessible_nodes("heading") if n[1]],
-               "a named heading on the detail screen")
+    # The detail screen opened, and every heading (its header's title) is
+    # named by its text.
+    def named_headings():
+        headings = desk.accessible_nodes("heading")
+        return headings and all(name for _, name, _, _ in headings) and \
+            not [n for n in desk.accessible_nodes("push button") if n[1] == "Dentist"]
+    wait_until(named_headings, "the detail screen with named headings")
 
 
 SCENARIOS = {"midnight": scenario_midnight, "typing": scenario_typing,

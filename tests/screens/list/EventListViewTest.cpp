@@ -7,6 +7,7 @@
 #include "PeriodColors.h"
 #include "PopoverHost.h"
 #include "StoreTestSupport.h"
+#include "Strings.h"
 
 #include <memory>
 #include <QAccessible>
@@ -168,6 +169,10 @@ private slots:
             {QStringLiteral("Dentist"), ListRowText::accessibilityValue(remaining, list[0].unit),
              Screen::Kind::detail},
         };
+        QAccessibleInterface* title = QAccessible::queryAccessibleInterface(
+            m_view->rootObject()->findChild<QQuickItem*>(QStringLiteral("toolbarTitle")));
+        QCOMPARE(title->role(), QAccessible::Heading);
+        QCOMPARE(title->text(QAccessible::Name), Strings::text("kestrum"));
         for (int i = 0; i < 2; ++i) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(rows()[i]);
             QVERIFY(accessible);
