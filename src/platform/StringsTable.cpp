@@ -24,6 +24,7 @@ constexpr std::array kEntries = std::to_array<Entry>({
     {"choose_image", "Choose Image"},
     {"choose_sync_folder", "Choose Sync Folder…"},
     {"choose_sync_folder_title", "Choose a Sync Folder"},
+    {"clear", "Clear"},
     {"clone", "Duplicate"},
     {"custom_progress", "Custom Progress"},
     {"daily", "Daily"},

@@ -2,11 +2,13 @@
 
 #include "AppContext.h"
 #include "AppIcon.h"
+#include "DesktopMotionSetting.h"
 #include "EventStore.h"
 #include "FileDialogRunner.h"
 #include "GlobalClickMonitor.h"
 #include "PanelWindow.h"
 #include "PopoverHost.h"
+#include "ScreenSlide.h"
 #include "UserPreferences.h"
 
 #include <memory>
@@ -37,6 +39,7 @@ AppDelegate::~AppDelegate()
 {
     PopoverHost::instance()->setHandler({});
     PanelDialogs::setRunner({});
+    PopoverHost::instance()->setPanelShown(false);
     if (s_shared == this) {
         s_shared = nullptr;
     }
@@ -70,6 +73,11 @@ void AppDelegate::applicationDidFinishLaunching()
     AppContext::setStore(m_store.get());
     installDialogRunner();
     trace("launch");
+
+    // The desktop's animation switch, asked once; the answer arrives later
+    // and KESTRUM_REDUCE_MOTION still overrides it.
+    m_motionSetting = new DesktopMotionSetting(DesktopMotionSetting::sessionSources(), this);
+    m_motionSetting->read([](bool reduce) { ScreenSlide::setDesktopReducesMotion(reduce); });
 
     configureMenuBarButton();
     configureDidCloseNotification();
@@ -168,6 +176,9 @@ void AppDelegate::configureRightClickMenu()
 
 void AppDelegate::configureDidCloseNotification()
 {
+    // The views hear of every opening and closing, whatever its cause.
+    connect(m_popover.get(), &QWindow::visibleChanged, this,
+            [](bool visible) { PopoverHost::instance()->setPanelShown(visible); });
     connect(m_popover.get(), &PanelWindow::closed, this, [this] {
         m_toggle.panelClosed(m_clock.elapsed());
         trace("closed");

@@ -11,6 +11,7 @@
 #include <QSizeF>
 #include <QTimer>
 
+class DesktopMotionSetting;
 class EventStore;
 class GlobalClickMonitor;
 class PanelWindow;
@@ -90,6 +91,7 @@ private:
     QSystemTrayIcon* m_statusItem = nullptr;
     std::unique_ptr<QMenu> m_menu;
     GlobalClickMonitor* m_clickMonitor = nullptr;
+    DesktopMotionSetting* m_motionSetting = nullptr;
     QTimer m_trayWatch;
     bool m_switchingMode = false;
     bool m_trace = false;
