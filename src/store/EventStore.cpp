@@ -14,7 +14,7 @@
 
 namespace {
 
-// How long after a save outside changes are taken for the store's own.
+// How long after a save isLocalSave() stays set.
 constexpr int kOwnSaveWindowMs = 200;
 // How long the file must stay quiet before an outside change is read: sync
 // tools write in bursts, and one reload after the last write is enough.
@@ -47,6 +47,11 @@ EventStore::EventStore(QSettings* settings, const QString& homeDir, QObject* par
 }
 
 EventStore::~EventStore() = default;
+
+void EventStore::setReloadDelay(int milliseconds)
+{
+    m_reloadTimer->setInterval(milliseconds);
+}
 
 // --- state ---------------------------------------------------------------
 
@@ -176,6 +181,8 @@ QString EventStore::writeEventFile(const QString& path)
     if (QString error = EventFile::write(path, bytes); !error.isEmpty()) {
         return error;
     }
+    m_savedFile = path;
+    m_savedStamp = EventFile::stamp(path);
     if (m_unreadableFile == path) {
         m_unreadableFile.clear();
     }
@@ -190,6 +197,14 @@ QString EventStore::keepUnreadableAside(const QString& path)
                                 QDir::toNativeSeparators(kept.keptAs));
     }
     return kept.error;
+}
+
+bool EventStore::isOwnSaveOnDisk() const
+{
+    // A sync tool may replace the file a moment after our save; going by a
+    // time window would drop that change, going by the file does not.
+    return m_savedStamp && m_savedFile == currentEventFile() &&
+           EventFile::stamp(m_savedFile) == m_savedStamp;
 }
 
 // --- mutations ---------------------------------------------------------------

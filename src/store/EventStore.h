@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Event.h"
+#include "EventFile.h"
 #include "ListItem.h"
 #include "Screen.h"
 #include "StoreEnums.h"
@@ -53,8 +54,9 @@ public:
         return m_progressSortOrders;
     }
     [[nodiscard]] bool isSyncing() const { return m_isSyncing; }
-    // True from the start of a save until 0.2 s after it; outside changes
-    // seen meanwhile are taken for the store's own.
+    // True from the start of a save until 0.2 s after it. The watch does not
+    // go by it: it tells the store's own saves by the file they left (see
+    // isOwnSaveOnDisk), so an outside change right after a save still counts.
     [[nodiscard]] bool isLocalSave() const { return m_isLocalSave; }
     // The fromLeft of each forward move not yet undone, oldest first.
     [[nodiscard]] const QList<bool>& directionStack() const { return m_directionStack; }
@@ -99,6 +101,9 @@ public:
     [[nodiscard]] QString watchedFile() const;
     // Whether an outside change is waiting for its delayed reload.
     [[nodiscard]] bool isReloadPending() const;
+    // How long the file must stay quiet before an outside change is read
+    // (0.5 s). Tests and benchmarks that make thousands of changes shorten it.
+    void setReloadDelay(int milliseconds);
 
     // --- ordering ----------------------------------------------------------
     [[nodiscard]] QList<Event> sortedEvents() const;
@@ -136,6 +141,8 @@ private:
     void applyManualOrder(const QList<ListItem>& items);
     // Writes `events` to `path`; empty on success, else the description.
     [[nodiscard]] QString writeEventFile(const QString& path);
+    // Whether the current event file is still the one the last save wrote.
+    [[nodiscard]] bool isOwnSaveOnDisk() const;
 
     // After the current file changed from `oldFile`: the copy, the reload and
     // the watch of a storage switch.
@@ -169,4 +176,7 @@ private:
     // The event file whose last load failed although it exists: kept aside
     // before a save replaces it. Empty when there is none.
     QString m_unreadableFile;
+    // The file the last successful save wrote, and its stamp just after.
+    QString m_savedFile;
+    std::optional<EventFile::Stamp> m_savedStamp;
 };

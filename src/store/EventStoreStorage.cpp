@@ -181,7 +181,7 @@ void EventStore::stopMonitoringICloud()
 
 void EventStore::handleRemoteChange()
 {
-    if (m_isLocalSave) {
+    if (isOwnSaveOnDisk()) {
         return;
     }
     // Restarting the timer folds a burst into one reload after its last event.

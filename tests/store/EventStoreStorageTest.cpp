@@ -374,19 +374,23 @@ private slots:
         QCOMPARE(spy.count(), 1);
     }
 
-    void aWriteRightAfterOurOwnSaveIsIgnored()
+    void ourOwnSaveIsNotReloaded()
     {
+        auto store = cloudStore();
+        store->add(dateEvent(QStringLiteral("ours"), utc(2027, 1, 1)));
+        QVERIFY(staysIdle(*store, kNoReload)); // also after the flag has fallen
+    }
+
+    void aWriteRightAfterOurOwnSaveIsRead()
+    {
+        // A sync tool may bring another machine's list a moment after our
+        // own save; dropping it would lose that change until the next one.
         auto store = cloudStore();
         QSignalSpy spy(store.get(), &EventStore::eventsChanged);
         store->add(dateEvent(QStringLiteral("ours"), utc(2027, 1, 1)));
         QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("theirs"))));
-        QVERIFY(staysIdle(*store, kNoReload));
-        QCOMPARE(names(store->events()), QStringList{"ours"});
-
-        // Once the window is over, outside writes count again.
-        QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("later"))));
-        QVERIFY(spy.wait(kDeadline));
-        QCOMPARE(store->events(), list("later"));
+        QVERIFY(store->isLocalSave());
+        QTRY_COMPARE_WITH_TIMEOUT(store->events(), list("theirs"), kDeadline);
     }
 
     void replacementsByRenameKeepBeingSeen()

@@ -20,7 +20,12 @@
 class TempHome
 {
 public:
-    TempHome()
+    TempHome() : TempHome(QString()) {}
+    // Under the folder `under` instead of the usual temporary folder, e.g. a
+    // memory file system for tests that save thousands of times.
+    explicit TempHome(const QString& under)
+        : m_dir(under.isEmpty() ? QDir::tempPath() + QStringLiteral("/TempHome-XXXXXX")
+                                : under + QStringLiteral("/TempHome-XXXXXX"))
     {
         QDir(m_dir.path()).mkpath(QStringLiteral("home"));
         reopenSettings();
