@@ -146,6 +146,8 @@ int main(int argc, char** argv)
         err << "kestrum-render: cannot create a temporary folder\n";
         return 1;
     }
+    // The settings screen reads the autostart entry: never the user's own.
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toUtf8());
     if (parser.isSet(eventsOption)) {
         QDir(home.path()).mkpath(QStringLiteral(".kestrum"));
         const QString target = home.filePath(QStringLiteral(".kestrum/events.json"));
