@@ -5,8 +5,11 @@
 // each run with a fresh network manager; medians and fastest runs are
 // reported, for drawn icons and for icons of noise.
 //
+// It also reports resident memory around searches of hostile sites.
+//
 // Run: build/bench/bench_favicon [runs]
 
+#include "PictureFixtures.h"
 #include "TestHttpServer.h"
 #include "WebIconFinder.h"
 
@@ -14,6 +17,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QNetworkAccessManager>
@@ -74,7 +78,9 @@ double fastest(const QList<double>& values)
     return *std::min_element(values.begin(), values.end());
 }
 
-double timeFinder(const QUrl& site)
+// Milliseconds to the answer; negative when the search failed and that was
+// expected.
+double timeFinder(const QUrl& site, bool mustFind = true)
 {
     WebIconFinder finder;
     QEventLoop loop;
@@ -83,9 +89,10 @@ double timeFinder(const QUrl& site)
     QElapsedTimer clock;
     clock.start();
     finder.find(site);
-    if (loop.exec() != 0)
+    const bool failed = loop.exec() != 0;
+    if (failed && mustFind)
         qFatal("the finder failed");
-    return clock.nsecsElapsed() / 1e6;
+    return failed ? -1 : clock.nsecsElapsed() / 1e6;
 }
 
 double timePlain(const QUrl& site, const QList<QUrl>& icons)
@@ -168,6 +175,53 @@ void measure(QTextStream& out, const char* name, const Site& site, int runs)
     out.flush();
 }
 
+// Peak and current resident memory of this process, in MiB.
+std::pair<double, double> residentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    double peak = 0;
+    double now = 0;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            const double kib = line.mid(6).trimmed().split(' ').value(0).toDouble();
+            if (line.startsWith("VmHWM:"))
+                peak = kib / 1024;
+            else if (line.startsWith("VmRSS:"))
+                now = kib / 1024;
+        }
+    }
+    return {peak, now};
+}
+
+// Hostile sites, each searched several times: an endless body, a
+// decompression bomb (8000 x 8000, 256 MB once decoded), a header claiming
+// 65535 x 65535 pixels. The finder's
+// caps should keep the peak where it was.
+void measureHostile(QTextStream& out)
+{
+    using Answer = TestHttpServer::Answer;
+    TestHttpServer endless;
+    endless.fallback(Answer(200, {}, "text/html", TestHttpServer::Manner::Endless));
+    TestHttpServer bomb;
+    bomb.route("/favicon.ico", Answer(200, PictureFixtures::zeroPng(8000, 8000), "image/png"));
+    TestHttpServer forged;
+    forged.route("/favicon.ico", Answer(200, PictureFixtures::zeroPng(65535, 65535, 0)));
+
+    const auto [peakBefore, before] = residentMiB();
+    int failures = 0;
+    constexpr int kRounds = 20;
+    for (int round = 0; round < kRounds; ++round) {
+        for (const TestHttpServer* site : {&endless, &bomb, &forged})
+            failures += timeFinder(site->url(), false) < 0 ? 1 : 0;
+    }
+    const auto [peakAfter, after] = residentMiB();
+    out << "hostile sites: " << 3 * kRounds << " searches, " << failures
+        << " ended in failure; resident " << QString::number(before, 'f', 1) << " -> "
+        << QString::number(after, 'f', 1) << " MiB, peak " << QString::number(peakBefore, 'f', 1)
+        << " -> " << QString::number(peakAfter, 'f', 1) << " MiB\n";
+    out.flush();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -177,6 +231,7 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 30;
 
     QTextStream out(stdout);
+    measureHostile(out);
     // Icons as sites draw them (flat shapes, small files), and icons of pure
     // noise: the largest files and the slowest to decode.
     measure(out, "drawn icons", Site(drawnPng), runs);
