@@ -53,6 +53,23 @@ inline QByteArray ico(const QList<std::pair<int, QColor>>& sizes)
     return header + directory + data;
 }
 
+// An ICO of one entry that claims `claimedSide` pixels but holds `png`,
+// which may be far larger.
+inline QByteArray icoHolding(const QByteArray& png, quint8 claimedSide)
+{
+    QByteArray header(6, '\0');
+    qToLittleEndian<quint16>(1, header.data() + 2);
+    qToLittleEndian<quint16>(1, header.data() + 4);
+    QByteArray entry(16, '\0');
+    entry[0] = char(claimedSide);
+    entry[1] = char(claimedSide);
+    qToLittleEndian<quint16>(1, entry.data() + 4);  // planes
+    qToLittleEndian<quint16>(32, entry.data() + 6); // bits per pixel
+    qToLittleEndian<quint32>(quint32(png.size()), entry.data() + 8);
+    qToLittleEndian<quint32>(6 + 16, entry.data() + 12);
+    return header + entry + png;
+}
+
 // A GIF of one colour. Qt writes no GIF, so it is put together here: a
 // two-colour palette and an LZW stream that clears its table every two
 // pixels, so that every code stays three bits wide.

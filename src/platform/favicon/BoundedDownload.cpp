@@ -1,5 +1,6 @@
 #include "BoundedDownload.h"
 
+#include <algorithm>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -64,7 +65,8 @@ void BoundedDownload::request(const QUrl& url)
 
 void BoundedDownload::readArrived()
 {
-    m_body += m_reply->read(m_maxBytes + 1 - m_body.size());
+    // Never ask for more than has arrived: read(n) allocates n bytes first.
+    m_body += m_reply->read(std::min(m_reply->bytesAvailable(), m_maxBytes + 1 - m_body.size()));
     if (m_body.size() > m_maxBytes)
         stop(FetchFailure::TooLarge);
 }

@@ -1,6 +1,5 @@
 #include "CandidatePicker.h"
 
-#include "PictureData.h"
 #include "PictureSource.h"
 
 #include <algorithm>
@@ -23,16 +22,8 @@ qsizetype largest(const QList<QByteArray>& candidates, const PictureLimits& limi
     std::stable_sort(usable.begin(), usable.end(),
                      [](const Measured& a, const Measured& b) { return a.pixels > b.pixels; });
 
-    // Headers can lie about what the pixels hold: decode, at the size the
-    // form will keep, before answering.
-    const QSize side(PictureData::kIconSide, PictureData::kIconSide);
     for (const Measured& candidate : std::as_const(usable)) {
-        const PictureSource source(candidates[candidate.index], limits);
-        const QSize size = source.size();
-        const QSize kept = size.boundedTo(side) == size
-                               ? size
-                               : size.scaled(side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-        if (!source.render(kept).isNull())
+        if (PictureSource(candidates[candidate.index], limits).decodes())
             return candidate.index;
     }
     return -1;

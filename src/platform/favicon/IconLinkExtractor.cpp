@@ -27,15 +27,11 @@ bool relHoldsIcon(const QString& rel)
     });
 }
 
-} // namespace
-
-namespace IconLinkExtractor {
-
-QList<QUrl> extract(const QByteArray& html, const QUrl& pageUrl)
+QList<QUrl> extractFrom(QByteArrayView html, const QUrl& pageUrl)
 {
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0; // we need the tree, not a list of the page's mistakes
-    GumboOutput* output = gumbo_parse_with_options(&options, html.constData(), size_t(html.size()));
+    GumboOutput* output = gumbo_parse_with_options(&options, html.data(), size_t(html.size()));
 
     QString base;
     bool baseFound = false;
@@ -71,6 +67,34 @@ QList<QUrl> extract(const QByteArray& html, const QUrl& pageUrl)
             icons.append(icon);
     }
     return icons;
+}
+
+// Where the body starts, as far as a plain search can tell.
+qsizetype bodyStart(const QByteArray& html)
+{
+    constexpr std::string_view tag = "<body";
+    const auto found =
+        std::search(html.begin(), html.end(), tag.begin(), tag.end(),
+                    [](char a, char b) { return (a >= 'A' && a <= 'Z' ? char(a + 32) : a) == b; });
+    return found - html.begin();
+}
+
+} // namespace
+
+namespace IconLinkExtractor {
+
+QList<QUrl> extract(const QByteArray& html, const QUrl& pageUrl)
+{
+    // Icons are declared in the head, and the parser reads some 15 MB a
+    // second: a large page would hold up the panel. So the head is read
+    // first, and the whole page only when the head declares nothing.
+    const qsizetype head = bodyStart(html);
+    if (head < html.size()) {
+        QList<QUrl> icons = extractFrom(QByteArrayView(html).first(head), pageUrl);
+        if (!icons.isEmpty())
+            return icons;
+    }
+    return extractFrom(html, pageUrl);
 }
 
 } // namespace IconLinkExtractor

@@ -98,7 +98,7 @@ void WebIconFinder::candidatesEnded()
                                         [](const QByteArray& b) { return !b.isEmpty(); });
     if (anyArrived)
         m_failures |= FetchFailure::Unusable;
-    if (!m_triedFavicon && !m_failures.testFlag(FetchFailure::TimedOut)) {
+    if (!m_triedFavicon && m_deadline.isActive()) {
         m_triedFavicon = true;
         return fetchCandidates({m_faviconUrl});
     }

@@ -32,6 +32,10 @@ public:
     [[nodiscard]] QSize size() const { return m_sizes.isEmpty() ? QSize() : m_sizes.first(); }
     [[nodiscard]] const QByteArray& bytes() const { return m_bytes; }
 
+    // Whether the largest image really decodes within the limits: headers can
+    // promise what the pixels do not hold.
+    [[nodiscard]] bool decodes() const { return m_svg || !decodeRaster().isNull(); }
+
     // The largest image stretched to `target` (an SVG drawn straight at that
     // size), premultiplied ARGB; null when decoding fails or passes a limit.
     [[nodiscard]] QImage render(QSize target) const;

@@ -43,10 +43,17 @@ void IconLinkExtractorTest::extract_data()
         << QByteArray("<base href=\"http://cdn.test/x/\"><link rel=icon href=\"y.png\">"
                       "<link rel=icon href=\"//img.test/z.png\">")
         << QStringList{"http://cdn.test/x/y.png", "http://img.test/z.png"};
-    QTest::addRow("repeats once, body links count, broken markup parses")
+    QTest::addRow("repeats once, broken markup parses")
         << QByteArray("<head><link rel=icon href=a.png><link rel=icon href=./a.png>"
-                      "<body><div><p><link rel=icon href=\"b.png?v=2&amp;s=1\">")
+                      "<link rel=icon href=\"b.png?v=2&amp;s=1\"><div><p><body>")
         << QStringList{"https://site.test/dir/a.png", "https://site.test/dir/b.png?v=2&s=1"};
+    QTest::addRow("body links count when the head declares none")
+        << QByteArray("<HTML><HEAD><title>x</title></HEAD><BODY><p><link rel=icon href=b.png>")
+        << QStringList{"https://site.test/dir/b.png"};
+    QTest::addRow("a body tag inside a head script does not hide the icons")
+        << QByteArray("<head><script>document.write('<body>')</script>"
+                      "<link rel=icon href=s.png></head><body>")
+        << QStringList{"https://site.test/dir/s.png"};
 }
 
 void IconLinkExtractorTest::extract()

@@ -93,6 +93,8 @@ private:
     {
         ++m_open;
         socket->setParent(this);
+        // Small answers must not wait for the client's delayed acknowledgement.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         auto buffer = std::make_shared<QByteArray>();
         QObject::connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             --m_open;
@@ -128,11 +130,15 @@ private:
                 answer.manner == Manner::LengthOnly ? answer.claimedLength : answer.body.size();
             headers += "Content-Length: " + QByteArray::number(length) + "\r\n";
         }
-        socket->write(headers + "\r\n");
+        headers += "\r\n";
+        if (answer.manner == Manner::Whole) {
+            socket->write(headers + answer.body); // one write: one segment for a small answer
+            return;
+        }
 
+        socket->write(headers);
         switch (answer.manner) {
         case Manner::Whole:
-            socket->write(answer.body);
             break;
         case Manner::HangUp:
             socket->write(answer.body.left(answer.body.size() / 2));

@@ -106,6 +106,7 @@ void WebIconFinderTest::faviconIcoWhenThePageDeclaresNone_data()
     QTest::addRow("page missing") << 404 << QByteArray();
     QTest::addRow("declared icon missing") << 200 << QByteArray("/gone.png");
     QTest::addRow("declared icon not a picture") << 200 << QByteArray("/");
+    QTest::addRow("declared icon too slow") << 200 << QByteArray("/slow.png");
 }
 
 void WebIconFinderTest::faviconIcoWhenThePageDeclaresNone()
@@ -118,8 +119,11 @@ void WebIconFinderTest::faviconIcoWhenThePageDeclaresNone()
                  {pageStatus, declared.isEmpty() ? linksPage({}) : linksPage({{"icon", declared}}),
                   "text/html"});
     server.route("/favicon.ico", {200, multi, "image/x-icon"});
+    server.route("/slow.png", {200, png(64, 64), "image/png", Manner::Drip});
+    FinderLimits limits;
+    limits.requestTimeout = std::chrono::milliseconds(1000);
 
-    const Outcome outcome = search(server.url());
+    const Outcome outcome = search(server.url(), limits);
     QVERIFY(outcome.found);
     QCOMPARE(outcome.bytes, multi);
 }

@@ -136,6 +136,19 @@ void PictureSourceTest::limitsAreTakenFromTheCaller()
     QCOMPARE(icon.render(QSize(32, 32)).pixelColor(5, 5), QColor(Qt::green));
     QVERIFY(icon.render(QSize(33, 33)).isNull());
 
+    // An ICO entry may hold a PNG larger than the entry says: the decoded
+    // size is checked again, and the decoder's allocation ceiling holds.
+    const PictureSource hiding(icoHolding(png(64, 64), 16), tight);
+    QCOMPARE(hiding.sizes(), QList<QSize>{QSize(16, 16)});
+    QVERIFY(hiding.render(QSize(16, 16)).isNull());
+    const PictureLimits lowCeiling{1024 * 1024, 8192, 64'000'000, 1};
+    QVERIFY(PictureSource(icoHolding(zeroPng(4000, 4000), 16), lowCeiling)
+                .render(QSize(16, 16))
+                .isNull());
+    QVERIFY(!PictureSource(icoHolding(png(64, 64), 16), PictureLimits::forFiles())
+                 .render(QSize(16, 16))
+                 .isNull());
+
     tight.maxBytes = 100;
     QVERIFY(!PictureSource(png(40, 40).append(QByteArray(100, '\0')), tight).isUsable());
 }
