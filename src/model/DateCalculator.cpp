@@ -67,7 +67,8 @@ struct ProgressEntry
 {
     bool filled = false;
     double value = 0;
-    double cacheTime = 0; // seconds since the epoch
+    double cacheTime = 0;   // seconds since the epoch
+    quint64 generation = 0; // Clock::generation() when computed
 };
 
 // One entry per period. The rows ask for every shown period on each redraw;
@@ -147,13 +148,17 @@ QDateTime nextOccurrence(const Event& event)
 double timeProgress(TimeProgressPeriod period)
 {
     const double now = double(Clock::nowMSecs()) / 1000.0;
+    const quint64 generation = Clock::generation();
     ProgressEntry& entry = progressCache[std::size_t(period)];
-    // A negative age (the clock was set back) still counts as fresh, until
-    // the clock passes the entry's time plus the lifetime again.
-    if (entry.filled && now - entry.cacheTime < lifetimeSeconds(period)) {
+    // An entry from the future means the clock was set back: it is stale,
+    // or the ring would stand still until the clock caught up with it. A
+    // new zone or locale moves the local time at once, so it is stale too.
+    const double age = now - entry.cacheTime;
+    if (entry.filled && entry.generation == generation && age >= 0 &&
+        age < lifetimeSeconds(period)) {
         return entry.value;
     }
-    entry = {true, calculateTimeProgress(period), now};
+    entry = {true, calculateTimeProgress(period), now, generation};
     return entry.value;
 }
 

@@ -1,5 +1,7 @@
 #include "Clock.h"
 
+#include "ClockEvents.h"
+
 #include <atomic>
 #include <limits>
 #include <unicode/locid.h>
@@ -45,6 +47,7 @@ void Clock::setTimeZone(const QByteArray& ianaId)
     icu::TimeZone::adoptDefault(
         icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(ianaId.toStdString())));
     currentGeneration.fetch_add(1, std::memory_order_relaxed);
+    emit ClockEvents::instance()->zoneOrLocaleChanged();
 }
 
 void Clock::setLocale(const QByteArray& name)
@@ -52,6 +55,7 @@ void Clock::setLocale(const QByteArray& name)
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale::setDefault(icu::Locale(name.constData()), status);
     currentGeneration.fetch_add(1, std::memory_order_relaxed);
+    emit ClockEvents::instance()->zoneOrLocaleChanged();
 }
 
 quint64 Clock::generation()

@@ -22,7 +22,8 @@ public:
     static void resetNow();
 
     // Replace ICU's default time zone (an IANA id such as "Europe/Berlin")
-    // or locale (such as "en_US" or "de-DE").
+    // or locale (such as "en_US" or "de-DE"). Both announce the change
+    // through ClockEvents::zoneOrLocaleChanged().
     static void setTimeZone(const QByteArray& ianaId);
     static void setLocale(const QByteArray& name);
 

@@ -22,6 +22,7 @@ private slots:
     void cache_data();
     void cache();
     void cacheEntriesArePerPeriod();
+    void newZoneMakesEntriesStale();
 };
 
 Q_DECLARE_METATYPE(DateCalculator::PeriodInfo)
@@ -150,9 +151,10 @@ void TimeProgressTest::cache_data()
         row("year 60 s later, across new year", zone, P::year, "2025-12-31 23:59:30", 60000, false);
         row("day 999 ms later", zone, P::day, "2025-03-05 12:00:00.500", 999, true);
         row("day 1 s later", zone, P::day, "2025-03-05 12:00", 1000, false);
-        row("day, clock set back an hour", zone, P::day, "2025-03-05 12:00", -3600000, true);
+        // An entry from the future (the clock was set back) is stale.
+        row("day, clock set back an hour", zone, P::day, "2025-03-05 12:00", -3600000, false);
         row("month, clock set back two days", zone, P::month, "2025-03-05 12:00", -2 * 86400000LL,
-            true);
+            false);
     }
 }
 
@@ -181,15 +183,15 @@ void TimeProgressTest::cacheEntriesArePerPeriod()
     // The year has no entry yet: it is computed for 1 February.
     QCOMPARE(DateCalculator::timeProgress(TimeProgressPeriod::year), 32.0 / 365);
     QCOMPARE(DateCalculator::timeProgress(TimeProgressPeriod::month), month);
+}
 
-    // A set-back clock keeps the entry until the clock passes its time plus
-    // the lifetime again.
-    Clock::advance(-20000 - 3600000);
-    QCOMPARE(DateCalculator::timeProgress(TimeProgressPeriod::month), month);
-    Clock::advance(3600000 + 59999);
-    QCOMPARE(DateCalculator::timeProgress(TimeProgressPeriod::month), month);
-    Clock::advance(1);
-    QCOMPARE(DateCalculator::timeProgress(TimeProgressPeriod::month), 1.0 / 28);
+void TimeProgressTest::newZoneMakesEntriesStale()
+{
+    // 12:00 in London is 17:45 in Kathmandu: the day ring must jump at once.
+    pin("Europe/London", "en_US", "2025-03-05T12:00:00Z");
+    QCOMPARE(DateCalculator::timeProgress(TimeProgressPeriod::day), 0.5);
+    Clock::setTimeZone("Asia/Kathmandu");
+    QCOMPARE(DateCalculator::timeProgress(TimeProgressPeriod::day), (17 * 60 + 45) / 1440.0);
 }
 
 QTEST_GUILESS_MAIN(TimeProgressTest)

@@ -38,14 +38,21 @@ public:
         return QDir(home()).filePath(relative);
     }
     [[nodiscard]] QString localFile() const { return path(QStringLiteral(".kestrum/events.json")); }
+    // Where the platform the app came from keeps iCloud Drive: only a
+    // suggestion for the sync folder here.
     [[nodiscard]] QString cloudDrive() const
     {
         return path(QStringLiteral("Library/Mobile Documents/com~apple~CloudDocs"));
     }
+    // The sync folder (the second storage place) and its event file.
+    [[nodiscard]] QString syncFolder() const { return path(QStringLiteral("Sync")); }
     [[nodiscard]] QString cloudFile() const
     {
-        return cloudDrive() + QStringLiteral("/Kestrum/events.json");
+        return syncFolder() + QStringLiteral("/events.json");
     }
+    // Remembers syncFolder() in the preferences, as choosing it does.
+    void chooseSyncFolder() { m_settings->setValue("syncFolder", syncFolder()); }
+    void makeSyncFolder() const { QDir().mkpath(syncFolder()); }
     void makeCloudDrive() const { QDir().mkpath(cloudDrive()); }
 
     QSettings& settings() { return *m_settings; }
