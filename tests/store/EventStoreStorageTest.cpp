@@ -532,10 +532,11 @@ private slots:
         QCOMPARE(store->events(), list("local", 2));
     }
 
-    void anUnreadableFileThatCannotBeKeptIsNotReplaced()
+    void anUnreadableFileIsKeptEvenWhereACopyWouldNotFit()
     {
         // A file-size limit (it binds root too) lets the small list through
-        // but not the copy of the large unreadable file.
+        // but not a copy of the large unreadable file: it is kept aside as a
+        // second link to its data, which needs no room.
         const QByteArray damaged(256 * 1024, '{');
         QVERIFY(TempHome::writeFile(m_home->localFile(), bytes(list("local"))));
         QVERIFY(TempHome::writeFile(m_home->cloudFile(), damaged));
@@ -551,8 +552,12 @@ private slots:
         ::setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previousHandler);
 
-        QCOMPARE(out.count("Failed to migrate storage: "), 1);
-        QCOMPARE(TempHome::readFile(m_home->cloudFile()), damaged);
+        QCOMPARE(out.count("Failed to migrate storage: "), 0);
+        const QDir folder = QFileInfo(m_home->cloudFile()).dir();
+        const QStringList aside = folder.entryList({"events.unreadable-*.json"}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(TempHome::readFile(folder.filePath(aside.first())), damaged);
+        QCOMPARE(TempHome::readFile(m_home->cloudFile()), bytes(list("local")));
         QCOMPARE(store->events(), list("local"));
     }
 
