@@ -75,7 +75,8 @@ private slots:
                           ? QStringLiteral("/dev/shm")
                           : QString());
         if (cloud) {
-            home.makeCloudDrive();
+            home.makeSyncFolder();
+            home.chooseSyncFolder();
             home.settings().setValue("storageMethod", "iCloud");
         }
         const QString file = cloud ? home.cloudFile() : home.localFile();
