@@ -75,7 +75,8 @@ private slots:
                           ? QStringLiteral("/dev/shm")
                           : QString());
         if (cloud) {
-            home.makeCloudDrive();
+            home.makeSyncFolder();
+            home.chooseSyncFolder();
             home.settings().setValue("storageMethod", "iCloud");
         }
         const QString file = cloud ? home.cloudFile() : home.localFile();
@@ -147,6 +148,11 @@ private slots:
         const QString log = logDir.filePath(QStringLiteral("strace.log"));
         for (int save = 0; save < saves; ++save) {
             QProcess traced;
+            // LeakSanitizer cannot run under a tracer; the sanitizer build
+            // would otherwise fail the traced helper at its exit.
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+            traced.setProcessEnvironment(environment);
             traced.start(strace, {"-f", "-y", "-o", log, "-e",
                                   "trace=fsync,fdatasync,rename,renameat,renameat2,linkat",
                                   QStringLiteral(KESTRUM_SAVE_LOOP), home.home(),

@@ -122,7 +122,8 @@ private slots:
         }
         TempHome home(room == Room::FullFileSystem ? disk.path() : QString());
         if (cloud) {
-            home.makeCloudDrive();
+            home.makeSyncFolder();
+            home.chooseSyncFolder();
             home.settings().setValue("storageMethod", "iCloud");
         }
         auto store = home.makeStore();

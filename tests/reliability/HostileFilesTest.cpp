@@ -175,6 +175,7 @@ private slots:
 
         // The next save: the list in memory reaches the disk, and a refused
         // file is kept beside it.
+        const std::optional<EventFile::Stamp> refused = EventFile::stamp(file);
         store->add(dateEvent(QStringLiteral("added"), utc(2027, 2, 1)));
         const QStringList aside = QFileInfo(file).dir().entryList(
             {QStringLiteral("events.unreadable-*")}, QDir::AllEntries | QDir::System);
@@ -196,6 +197,8 @@ private slots:
             const QFileInfo keptAside(QFileInfo(file).dir().filePath(aside.first()));
             QCOMPARE(keptAside.size(),
                      thing == Thing::SparseGigabyte ? qint64(1) << 30 : qint64(bytes.size()));
+            // The same data under a second name, not a second gigabyte.
+            QCOMPARE(EventFile::stamp(keptAside.filePath())->inode, refused->inode);
         }
     }
 };

@@ -72,7 +72,8 @@ private:
 
     static std::unique_ptr<EventStore> cloudStore(TempHome& home)
     {
-        home.makeCloudDrive();
+        home.makeSyncFolder();
+        home.chooseSyncFolder();
         home.settings().setValue("storageMethod", "iCloud");
         return home.makeStore();
     }

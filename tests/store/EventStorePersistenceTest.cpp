@@ -336,6 +336,24 @@ private slots:
         QCOMPARE(out.count("Failed to save events: "), 0);
     }
 
+    void anUnreadableFileBehindALinkIsKeptAsItWas()
+    {
+        // The event file is a link to the user's real file elsewhere; the
+        // save writes through the link, and the copy kept aside must still
+        // hold the old bytes, not point at the new ones.
+        const QString real = m_home->path(QStringLiteral("Sync/events.json"));
+        QVERIFY(TempHome::writeFile(real, "{ broken"));
+        QVERIFY(QDir().mkpath(m_home->path(QStringLiteral(".kestrum"))));
+        QVERIFY(QFile::link(real, m_home->localFile()));
+        StdoutCapture out;
+        auto store = m_home->makeStore();
+        store->add(dateEvent(QStringLiteral("new"), utc(2027, 1, 1)));
+        const QString aside =
+            m_home->path(QStringLiteral(".kestrum/events.unreadable-20261213-181500.json"));
+        QCOMPARE(TempHome::readFile(aside), QByteArray("{ broken"));
+        QCOMPARE(decodeFile(m_home->localFile()), store->events());
+    }
+
     void aSecondUnreadableFileGetsItsOwnCopy()
     {
         QVERIFY(TempHome::writeFile(m_home->localFile(), "first"));

@@ -554,6 +554,35 @@ private slots:
         QCOMPARE(store->events(), list("local"));
     }
 
+    void anUnreadableFileIsKeptEvenWhereACopyWouldNotFit()
+    {
+        // A file-size limit (it binds root too) lets the small list through
+        // but not a copy of the large unreadable file: it is kept aside as a
+        // second link to its data, which needs no room.
+        const QByteArray damaged(256 * 1024, '{');
+        QVERIFY(TempHome::writeFile(m_home->localFile(), bytes(list("local"))));
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), damaged));
+        auto store = m_home->makeStore();
+        StdoutCapture out;
+        rlimit saved{};
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = 64 * 1024;
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &limited) == 0);
+        store->switchStorage(StorageMethod::iCloud);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QCOMPARE(out.count("Failed to migrate storage: "), 0);
+        const QDir folder = QFileInfo(m_home->cloudFile()).dir();
+        const QStringList aside = folder.entryList({"events.unreadable-*.json"}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(TempHome::readFile(folder.filePath(aside.first())), damaged);
+        QCOMPARE(TempHome::readFile(m_home->cloudFile()), bytes(list("local")));
+        QCOMPARE(store->events(), list("local"));
+    }
+
     void aReloadThatRenumbersDoesNotReloadItself()
     {
         // Old data without positions: the reload numbers it and saves, and
