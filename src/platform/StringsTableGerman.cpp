@@ -29,6 +29,7 @@ constexpr std::array kGerman = std::to_array<Entry>({
     {"choose_image", "Bild auswählen"},
     {"choose_sync_folder", "Sync-Ordner wählen…"},
     {"choose_sync_folder_title", "Einen Sync-Ordner wählen"},
+    {"clear", "Suche leeren"},
     {"clone", "Duplizieren"},
     {"custom_progress", "Eigener Fortschritt"},
     {"daily", "Täglich"},
