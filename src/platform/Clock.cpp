@@ -1,6 +1,7 @@
 #include "Clock.h"
 
 #include "ClockEvents.h"
+#include "SystemTimeZone.h"
 
 #include <atomic>
 #include <limits>
@@ -44,8 +45,12 @@ void Clock::resetNow()
 
 void Clock::setTimeZone(const QByteArray& ianaId)
 {
-    icu::TimeZone::adoptDefault(
-        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(ianaId.toStdString())));
+    std::unique_ptr<icu::TimeZone> zone = SystemTimeZone::create(ianaId);
+    if (!zone) {
+        zone.reset(
+            icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(ianaId.toStdString())));
+    }
+    icu::TimeZone::adoptDefault(zone.release());
     currentGeneration.fetch_add(1, std::memory_order_relaxed);
     emit ClockEvents::instance()->zoneOrLocaleChanged();
 }

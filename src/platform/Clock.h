@@ -21,7 +21,8 @@ public:
     static void advance(qint64 msecs);
     static void resetNow();
 
-    // Replace ICU's default time zone (an IANA id such as "Europe/Berlin")
+    // Replace ICU's default time zone (an IANA id such as "Europe/Berlin",
+    // with the system's rules for it when the system knows it)
     // or locale (such as "en_US" or "de-DE"). Both announce the change
     // through ClockEvents::zoneOrLocaleChanged().
     static void setTimeZone(const QByteArray& ianaId);
