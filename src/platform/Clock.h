@@ -6,7 +6,10 @@
 // The one place the app asks for "now", the time zone and the locale.
 // The real binary follows the system (TZ, LANG); tests pin all three.
 // Every local-time computation goes through ICU's default time zone and
-// locale, which this class sets, never through Qt's own local time.
+// locale, which this class sets, never through Qt's own local time. The
+// zone always carries the system database's rules (SystemTimeZone), also
+// before anything set it: the first call of generation() installs them for
+// the zone the process runs in.
 class Clock
 {
 public:

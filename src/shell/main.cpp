@@ -1,4 +1,5 @@
 #include "AppDelegate.h"
+#include "SystemZoneWatch.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,6 +32,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Kestrum"));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // "Today" follows the system's zone when it changes under the running app.
+    SystemZoneWatch zoneWatch;
     QSettings settings;
     AppDelegate delegate(&settings, QDir::homePath());
     delegate.applicationDidFinishLaunching();
