@@ -2,9 +2,14 @@
 #include "EventJson.h"
 #include "Iso8601.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <simdjson.h>
+#include <string>
 #include <string_view>
 
 // The reader leaves the grammar to simdjson, a maintained and heavily fuzzed
@@ -344,18 +349,104 @@ Event ElementReader::read(simdjson::dom::object object, const QDateTime& readTim
     };
 }
 
+bool isNumberByte(char c)
+{
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// simdjson's tree refuses a number it cannot hold (an integer beyond 64 bits,
+// a double beyond its range) wherever it stands, so one such value under an
+// unknown key would make the whole file unreadable. This copy of the document
+// writes those numbers as doubles simdjson can hold: an integer gets ".0", an
+// overflowing double becomes +-1e308. Both are still no valid
+// "manualSortOrder". Texts inside strings and malformed numbers stay as they
+// are, for the parser to judge. Empty when no number needed it.
+std::optional<QByteArray> withNumbersInRange(QByteArrayView json)
+{
+    QByteArray result;
+    qsizetype copied = 0;
+    qsizetype i = 0;
+    const qsizetype size = json.size();
+    while (i < size) {
+        const char c = json[i];
+        if (c == '"') {
+            for (++i; i < size && json[i] != '"'; ++i) {
+                i += json[i] == '\\' ? 1 : 0;
+            }
+            ++i;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < size && isNumberByte(json[i])) {
+            ++i;
+        }
+        const std::string token(json.data() + start, std::size_t(i - start));
+        const bool integer = token.find_first_of(".eE") == std::string::npos;
+        const bool negative = token[0] == '-';
+        errno = 0;
+        char* end = nullptr;
+        if (integer) {
+            if (negative) {
+                (void)std::strtoll(token.c_str(), &end, 10);
+            } else {
+                (void)std::strtoull(token.c_str(), &end, 10);
+            }
+        } else {
+            (void)std::strtod(token.c_str(), &end);
+        }
+        const bool whole = end == token.c_str() + token.size();
+        if (!whole || errno != ERANGE ||
+            (!integer && std::fabs(std::strtod(token.c_str(), nullptr)) < 1)) {
+            continue; // in range, malformed (the parser says so), or an underflow simdjson takes
+        }
+        result.append(json.data() + copied, start - copied);
+        result.append(integer ? QByteArray(token.data(), qsizetype(token.size())) + ".0"
+                              : QByteArray(negative ? "-1e308" : "1e308"));
+        copied = i;
+    }
+    if (copied == 0) {
+        return std::nullopt;
+    }
+    result.append(json.data() + copied, size - copied);
+    return result;
+}
+
 } // namespace
 
 EventJson::DecodeResult EventJson::decode(QByteArrayView json, const QDateTime& readTime)
 {
+    // Some editors start a UTF-8 file with a byte-order mark; it is no part
+    // of the document.
+    if (json.startsWith("\xEF\xBB\xBF")) {
+        json = json.sliced(3);
+    }
     // simdjson would memcpy from the null data of an empty QByteArray.
     if (json.isEmpty()) {
         return {{}, QStringLiteral("not valid JSON: the document is empty")};
     }
-    // The parser copies the input into a padded buffer of its own.
+    // The parser copies the input into a padded buffer of its own. Its
+    // default depth limit (1024) would refuse a deeply nested value under an
+    // unknown key; it builds the tree without recursion, so the limit only
+    // sizes two small arrays and may grow with the input.
+    constexpr std::size_t kMaxDepth = std::size_t(1) << 20;
     simdjson::dom::parser parser;
+    if (const auto error = parser.allocate(std::size_t(json.size()),
+                                           std::min(std::size_t(json.size()) / 2 + 2, kMaxDepth))) {
+        return {{},
+                QStringLiteral("not valid JSON: %1")
+                    .arg(QLatin1StringView(simdjson::error_message(error)))};
+    }
     element document;
-    if (const auto error = parser.parse(json.data(), std::size_t(json.size())).get(document)) {
+    auto error = parser.parse(json.data(), std::size_t(json.size())).get(document);
+    std::optional<QByteArray> tamed;
+    if (error == simdjson::NUMBER_ERROR && (tamed = withNumbersInRange(json))) {
+        error = parser.parse(tamed->constData(), std::size_t(tamed->size())).get(document);
+    }
+    if (error) {
         return {{},
                 QStringLiteral("not valid JSON: %1")
                     .arg(QLatin1StringView(simdjson::error_message(error)))};
