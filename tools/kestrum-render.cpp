@@ -164,6 +164,7 @@ int main(int argc, char** argv)
         [&sizer](double height, bool immediate) { sizer.animatePopoverHeight(height, immediate); });
 
     QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/")); // the module's qmldir, as in the app
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Kestrum/chrome/ContentView.qml")));
     auto* root = qobject_cast<QQuickItem*>(component.create());
     if (!root) {

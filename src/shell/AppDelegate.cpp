@@ -1,18 +1,17 @@
 #include "AppDelegate.h"
 
 #include "AppContext.h"
+#include "AppIcon.h"
 #include "EventStore.h"
 #include "GlobalClickMonitor.h"
 #include "PanelWindow.h"
 #include "PopoverHost.h"
-#include "SystemSymbols.h"
 #include "UserPreferences.h"
 
 #include <memory>
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
-#include <QPalette>
 #include <QScreen>
 #include <QSettings>
 #include <QSystemTrayIcon>
@@ -94,9 +93,10 @@ bool AppDelegate::ensureContent()
 void AppDelegate::configureMenuBarButton()
 {
     m_statusItem = new QSystemTrayIcon(this);
-    // Drawn in the desktop theme's text colour so it reads on the tray's background.
-    const QColor ink = QGuiApplication::palette().color(QPalette::WindowText);
-    m_statusItem->setIcon(SystemSymbols::icon(u"calendar", ink));
+    // By theme name, so a StatusNotifier host loads it at the size it wants
+    // from the installed theme; the compiled-in pixmaps go along for hosts
+    // and installs without it.
+    m_statusItem->setIcon(AppIcon::themed());
     m_statusItem->setToolTip(QStringLiteral("Kestrum"));
     connect(m_statusItem, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
@@ -196,6 +196,22 @@ void AppDelegate::togglePopover()
         return;
     }
     closePopover();
+}
+
+void AppDelegate::openPanel()
+{
+    if (m_popover->mode() == PanelWindow::Mode::window) {
+        if (ensureContent()) {
+            m_popover->show();
+            m_popover->requestActivate();
+        }
+        return;
+    }
+    if (!popoverShown()) {
+        showPopover();
+        removeClickMonitor();
+        addClickMonitor();
+    }
 }
 
 void AppDelegate::openSettings()

@@ -47,6 +47,9 @@ public:
     void applicationDidFinishLaunching();
 
     void togglePopover();
+    // Shows the panel (or the window, without a tray) if it is not showing:
+    // what a second start of the app asks for.
+    void openPanel();
     // The watch for clicks outside the panel while it is open (see GlobalClickMonitor).
     void addClickMonitor();
     void removeClickMonitor();

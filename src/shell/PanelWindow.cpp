@@ -56,6 +56,9 @@ PanelWindow::~PanelWindow()
 bool PanelWindow::loadContent()
 {
     m_engine = new QQmlEngine();
+    // Qt 6.4 keeps the module's qmldir at qrc:/Kestrum/ but does not look
+    // there by itself; without it only the files beside ContentView resolve.
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/Kestrum/chrome/ContentView.qml")));
     QObject* object = component.create();
     m_root = qobject_cast<QQuickItem*>(object);

@@ -1,11 +1,46 @@
 #include "EventFile.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
+
+namespace {
+
+// Reads in pieces, so that a file that grows while it is read, or a device
+// that never ends, stops at the limit instead of filling the memory.
+constexpr qint64 kReadChunk = 1024 * 1024;
+
+QString tooLarge(const QString& path, qint64 size)
+{
+    return QStringLiteral("The file “%1” is too large to be an event file: %2 bytes, above the "
+                          "limit of %3 MiB. It was not read.")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(size)
+        .arg(EventFile::kMaxBytes / (1024 * 1024));
+}
+
+// The rename that replaced the file is an entry of its folder; until the
+// folder is synced too, a power cut may bring back the old entry.
+void syncFolder(const QString& folder)
+{
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        // The file is in place whatever this returns, and some file systems
+        // (network and FUSE mounts) cannot sync a folder at all: not a
+        // failed save.
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
 
 EventFile::ReadResult EventFile::read(const QString& path)
 {
@@ -21,7 +56,24 @@ EventFile::ReadResult EventFile::read(const QString& path)
                            .arg(QDir::toNativeSeparators(path), file.errorString());
         return result;
     }
-    result.bytes = file.readAll();
+    // The size is checked on the open file, before anything is read.
+    if (file.size() > EventFile::kMaxBytes) {
+        result.error = tooLarge(path, file.size());
+        return result;
+    }
+    result.bytes.reserve(file.size());
+    while (!file.atEnd() && file.error() == QFileDevice::NoError) {
+        const QByteArray piece = file.read(kReadChunk);
+        if (piece.isEmpty()) {
+            break;
+        }
+        result.bytes.append(piece);
+        if (result.bytes.size() > EventFile::kMaxBytes) {
+            result.error = tooLarge(path, result.bytes.size());
+            result.bytes.clear();
+            return result;
+        }
+    }
     if (file.error() != QFileDevice::NoError) {
         result.error = QStringLiteral("The file “%1” could not be read: %2")
                            .arg(QDir::toNativeSeparators(path), file.errorString());
@@ -60,7 +112,20 @@ QString EventFile::write(const QString& path, const QByteArray& bytes)
         return QStringLiteral("The file “%1” could not be written: %2")
             .arg(QDir::toNativeSeparators(path), reason);
     }
+    syncFolder(QFileInfo(path).absolutePath());
     return {};
+}
+
+std::optional<EventFile::Stamp> EventFile::stamp(const QString& path)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        return std::nullopt;
+    }
+    constexpr qint64 kNs = 1000000000;
+    return Stamp{quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
+                 qint64(info.st_mtim.tv_sec) * kNs + info.st_mtim.tv_nsec,
+                 qint64(info.st_ctim.tv_sec) * kNs + info.st_ctim.tv_nsec};
 }
 
 EventFile::KeepAsideResult EventFile::keepAside(const QString& path, const QDateTime& moment)
@@ -73,6 +138,12 @@ EventFile::KeepAsideResult EventFile::keepAside(const QString& path, const QDate
     QString target = stem + suffix;
     for (int n = 2; QFileInfo::exists(target); ++n) {
         target = stem + QLatin1Char('-') + QString::number(n) + suffix;
+    }
+    // Following a link to the file itself: a link to the link would show the
+    // new list once the save has gone through it.
+    if (::linkat(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD,
+                 QFile::encodeName(target).constData(), AT_SYMLINK_FOLLOW) == 0) {
+        return {target, {}};
     }
     QFile source(path);
     if (!source.copy(target)) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QtGlobal>
 
 // The event file on disk. Reads are whole-file; every write replaces its
 // target atomically (a temporary file renamed over it), so a reader never sees
@@ -21,8 +23,14 @@ public:
         [[nodiscard]] bool ok() const { return error.isEmpty(); }
     };
 
+    // The largest file read: far above any real list (a thousand events with
+    // pictures take a few MiB), and small enough that a runaway file cannot
+    // hold up the start or fill the memory. Larger files are refused unread.
+    static constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
+
     // Nothing at `path` is not an error: `exists` is false and `ok()` true.
-    // A folder or any other thing that cannot be read is one.
+    // A folder, a file above kMaxBytes or anything else that cannot be read
+    // is one.
     [[nodiscard]] static ReadResult read(const QString& path);
 
     // Creates `folder` with any missing parents; empty when it exists after.
@@ -31,14 +39,34 @@ public:
     // Replaces the file at `path` by `bytes` (the folder must exist).
     [[nodiscard]] static QString write(const QString& path, const QByteArray& bytes);
 
+    // What tells one version of a file from another without reading it: a
+    // replacement by rename brings a new inode, a rewrite in place a new
+    // size or change time.
+    struct Stamp
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        qint64 changedNs = 0;
+        friend bool operator==(const Stamp&, const Stamp&) = default;
+    };
+    // The stamp of what is at `path` now (following links); none when
+    // nothing is there.
+    [[nodiscard]] static std::optional<Stamp> stamp(const QString& path);
+
     struct KeepAsideResult
     {
         QString keptAs; // the copy's path on success
         QString error;
     };
 
-    // Copies the file at `path` next to itself as
+    // Keeps the file at `path` next to itself as
     // "<name>.unreadable-<yyyyMMdd-HHmmss>.<suffix>", with `moment` in UTC
-    // (and "-2", "-3", ... when that name is taken).
+    // (and "-2", "-3", ... when that name is taken). The file stays at
+    // `path` too: the copy is a second link to the same data where the file
+    // system allows it (instant, and no second gigabyte for a huge file), a
+    // real copy otherwise. Either way a later replacement of `path` leaves
+    // the kept one as it was.
     [[nodiscard]] static KeepAsideResult keepAside(const QString& path, const QDateTime& moment);
 };

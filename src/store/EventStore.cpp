@@ -14,7 +14,7 @@
 
 namespace {
 
-// How long after a save outside changes are taken for the store's own.
+// How long after a save isLocalSave() stays set.
 constexpr int kOwnSaveWindowMs = 200;
 // How long the file must stay quiet before an outside change is read: sync
 // tools write in bursts, and one reload after the last write is enough.
@@ -33,6 +33,7 @@ EventStore::EventStore(QSettings* settings, const QString& homeDir, QObject* par
     connect(m_fileWatch, &FileWatch::changed, this, &EventStore::handleRemoteChange);
 
     m_storageMethod = m_preferences.storageMethod();
+    m_syncFolder = m_preferences.syncFolder();
     m_sortOrder = m_preferences.sortOrder();
     if (auto periods = m_preferences.enabledProgressPeriods()) {
         m_enabledProgressPeriods = std::move(*periods);
@@ -46,6 +47,11 @@ EventStore::EventStore(QSettings* settings, const QString& homeDir, QObject* par
 }
 
 EventStore::~EventStore() = default;
+
+void EventStore::setReloadDelay(int milliseconds)
+{
+    m_reloadTimer->setInterval(milliseconds);
+}
 
 // --- state ---------------------------------------------------------------
 
@@ -141,7 +147,7 @@ void EventStore::load()
     StoreConsole::printLine(QStringLiteral("Failed to load events: ") + error);
 }
 
-void EventStore::save()
+bool EventStore::save()
 {
     const QString path = currentEventFile();
     m_isLocalSave = true;
@@ -152,6 +158,7 @@ void EventStore::save()
     // Not stored and never cancelled: after two quick saves the flag falls
     // 0.2 s after the first.
     QTimer::singleShot(kOwnSaveWindowMs, Qt::PreciseTimer, this, [this] { m_isLocalSave = false; });
+    return error.isEmpty();
 }
 
 QString EventStore::writeEventFile(const QString& path)
@@ -167,20 +174,37 @@ QString EventStore::writeEventFile(const QString& path)
     // The file we could not read may hold the only copy of the user's data;
     // it must survive this save. Without a copy there is no save.
     if (m_unreadableFile == path && QFileInfo::exists(path)) {
-        const EventFile::KeepAsideResult kept = EventFile::keepAside(path, Clock::now());
-        if (!kept.error.isEmpty()) {
-            return kept.error;
+        if (QString error = keepUnreadableAside(path); !error.isEmpty()) {
+            return error;
         }
-        StoreConsole::printLine(QStringLiteral("Kept the unreadable event file as ") +
-                                QDir::toNativeSeparators(kept.keptAs));
     }
     if (QString error = EventFile::write(path, bytes); !error.isEmpty()) {
         return error;
     }
+    m_savedFile = path;
+    m_savedStamp = EventFile::stamp(path);
     if (m_unreadableFile == path) {
         m_unreadableFile.clear();
     }
     return {};
+}
+
+QString EventStore::keepUnreadableAside(const QString& path)
+{
+    const EventFile::KeepAsideResult kept = EventFile::keepAside(path, Clock::now());
+    if (kept.error.isEmpty()) {
+        StoreConsole::printLine(QStringLiteral("Kept the unreadable event file as ") +
+                                QDir::toNativeSeparators(kept.keptAs));
+    }
+    return kept.error;
+}
+
+bool EventStore::isOwnSaveOnDisk() const
+{
+    // A sync tool may replace the file a moment after our save; going by a
+    // time window would drop that change, going by the file does not.
+    return m_savedStamp && m_savedFile == currentEventFile() &&
+           EventFile::stamp(m_savedFile) == m_savedStamp;
 }
 
 // --- mutations ---------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Event.h"
+#include "EventFile.h"
 #include "ListItem.h"
 #include "Screen.h"
 #include "StoreEnums.h"
@@ -23,8 +24,9 @@ class QTimer;
 //
 // Failures never stop the app: each prints one line on standard output and
 // the store keeps its last state. An event file that exists but cannot be
-// read is never overwritten blindly: the save that would replace it first
-// keeps a copy next to it ("events.unreadable-<UTC time>.json").
+// read is never overwritten blindly: a save or a storage switch that would
+// replace it first keeps a copy next to it ("events.unreadable-<UTC time>.json"),
+// and does not replace it when that copy cannot be made.
 class EventStore : public QObject
 {
     Q_OBJECT
@@ -52,15 +54,17 @@ public:
         return m_progressSortOrders;
     }
     [[nodiscard]] bool isSyncing() const { return m_isSyncing; }
-    // True from the start of a save until 0.2 s after it; outside changes
-    // seen meanwhile are taken for the store's own.
+    // True from the start of a save until 0.2 s after it. The watch does not
+    // go by it: it tells the store's own saves by the file they left (see
+    // isOwnSaveOnDisk), so an outside change right after a save still counts.
     [[nodiscard]] bool isLocalSave() const { return m_isLocalSave; }
     // The fromLeft of each forward move not yet undone, oldest first.
     [[nodiscard]] const QList<bool>& directionStack() const { return m_directionStack; }
 
     // --- persistence and mutations -----------------------------------------
     void load();
-    void save();
+    // False when the file could not be written (the line was printed).
+    bool save();
     void add(const Event& event);
     void update(const Event& event);
     void clone(const Event& event);
@@ -71,11 +75,24 @@ public:
     // --- storage places ----------------------------------------------------
     // ".kestrum/events.json" in the home folder.
     [[nodiscard]] QString localURL() const;
-    // "events.json" in the app's iCloud Drive folder, when that folder or
-    // iCloud Drive itself exists; looked up afresh at every call.
+    // The second place (StorageMethod::iCloud) is a sync folder the user
+    // picks: a folder that a sync client keeps in step with other computers.
+    // "events.json" in it, when a folder is chosen and exists; looked up
+    // afresh at every call, so a folder that disappears falls back to the
+    // local file until it is back.
     [[nodiscard]] std::optional<QString> iCloudURL() const;
     [[nodiscard]] bool iCloudAvailable() const;
     void switchStorage(StorageMethod method);
+    // The chosen sync folder (the preference "syncFolder"), or empty.
+    [[nodiscard]] const QString& syncFolder() const { return m_syncFolder; }
+    // Remembers another sync folder. While the sync place is in use this
+    // moves to it as a storage switch does: the current file is copied over
+    // (never moved), the list read from the new place and the watch moved.
+    void setSyncFolder(const QString& folder);
+    // Where a folder dialog for the sync folder should start: the chosen
+    // folder when it exists, else the iCloud Drive folder of the platform
+    // the app came from when a home folder holds one, else empty.
+    [[nodiscard]] QString suggestedSyncFolder() const;
     // The event file that load, save, switch and watch use right now.
     [[nodiscard]] QString currentEventFile() const;
     // Whether the event file is being watched for outside changes (only with
@@ -84,6 +101,9 @@ public:
     [[nodiscard]] QString watchedFile() const;
     // Whether an outside change is waiting for its delayed reload.
     [[nodiscard]] bool isReloadPending() const;
+    // How long the file must stay quiet before an outside change is read
+    // (0.5 s). Tests and benchmarks that make thousands of changes shorten it.
+    void setReloadDelay(int milliseconds);
 
     // --- ordering ----------------------------------------------------------
     [[nodiscard]] QList<Event> sortedEvents() const;
@@ -106,6 +126,7 @@ signals:
     void sortOrderChanged();
     void progressSortOrdersChanged();
     void isSyncingChanged();
+    void syncFolderChanged();
 
 private:
     void setScreen(const Screen& screen);
@@ -120,15 +141,24 @@ private:
     void applyManualOrder(const QList<ListItem>& items);
     // Writes `events` to `path`; empty on success, else the description.
     [[nodiscard]] QString writeEventFile(const QString& path);
+    // Whether the current event file is still the one the last save wrote.
+    [[nodiscard]] bool isOwnSaveOnDisk() const;
 
+    // After the current file changed from `oldFile`: the copy, the reload and
+    // the watch of a storage switch.
+    void moveToCurrentFile(const QString& oldFile);
     // The copy a storage switch makes; empty on success, else the description.
-    [[nodiscard]] QString migrateEventFile(const QString& oldFile, const QString& newFile) const;
+    [[nodiscard]] QString migrateEventFile(const QString& oldFile, const QString& newFile);
+    // Keeps a copy of the unreadable file at `path` before it is replaced;
+    // empty on success, else the description.
+    [[nodiscard]] static QString keepUnreadableAside(const QString& path);
     void startFileSourceMonitoring();
     void stopMonitoringICloud();
     void handleRemoteChange();
 
     StorePreferences m_preferences;
     QString m_homeDir;
+    QString m_syncFolder;
 
     QList<Event> m_events;
     Screen m_screen = Screen::list();
@@ -146,4 +176,7 @@ private:
     // The event file whose last load failed although it exists: kept aside
     // before a save replaces it. Empty when there is none.
     QString m_unreadableFile;
+    // The file the last successful save wrote, and its stamp just after.
+    QString m_savedFile;
+    std::optional<EventFile::Stamp> m_savedStamp;
 };

@@ -1,5 +1,5 @@
 // The storage places of EventStore: where the event file lives, the switch
-// between the two places, and the watch on the iCloud Drive copy.
+// between the two places, and the watch on the sync folder's copy.
 #include "Clock.h"
 #include "EventFile.h"
 #include "EventJson.h"
@@ -26,12 +26,43 @@ QString EventStore::localURL() const
 
 std::optional<QString> EventStore::iCloudURL() const
 {
-    const QDir home(m_homeDir);
-    const QString folder = home.filePath(kICloudDrive + QLatin1Char('/') + kAppFolder);
-    if (QFileInfo(folder).isDir() || QFileInfo(home.filePath(kICloudDrive)).isDir()) {
-        return QDir(folder).filePath(kFileName);
+    if (!m_syncFolder.isEmpty() && QFileInfo(m_syncFolder).isDir()) {
+        return QDir(m_syncFolder).filePath(kFileName);
     }
     return std::nullopt;
+}
+
+QString EventStore::suggestedSyncFolder() const
+{
+    if (!m_syncFolder.isEmpty() && QFileInfo(m_syncFolder).isDir()) {
+        return m_syncFolder;
+    }
+    // A home folder shared with the platform the app came from may hold
+    // its iCloud Drive copy: the natural first choice there.
+    const QDir home(m_homeDir);
+    for (const QString& folder : {kICloudDrive + QLatin1Char('/') + kAppFolder, kICloudDrive}) {
+        if (QFileInfo(home.filePath(folder)).isDir()) {
+            return home.filePath(folder);
+        }
+    }
+    return {};
+}
+
+void EventStore::setSyncFolder(const QString& folder)
+{
+    const QString cleaned = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+    if (cleaned == m_syncFolder) {
+        return;
+    }
+    const QString oldFile = currentEventFile();
+    m_syncFolder = cleaned;
+    m_preferences.setSyncFolder(cleaned);
+    emit syncFolderChanged();
+    if (m_storageMethod == StorageMethod::iCloud && currentEventFile() != oldFile) {
+        setIsSyncing(true);
+        moveToCurrentFile(oldFile);
+        setIsSyncing(false);
+    }
 }
 
 bool EventStore::iCloudAvailable() const
@@ -58,8 +89,13 @@ void EventStore::switchStorage(StorageMethod method)
     setIsSyncing(true);
     setStorageMethodField(method);
     m_preferences.setStorageMethod(method);
-    const QString newFile = currentEventFile();
+    moveToCurrentFile(oldFile);
+    setIsSyncing(false);
+}
 
+void EventStore::moveToCurrentFile(const QString& oldFile)
+{
+    const QString newFile = currentEventFile();
     const QFileInfo oldInfo(oldFile);
     const QFileInfo newInfo(newFile);
     // Equal infos point at one file, also through links.
@@ -70,13 +106,12 @@ void EventStore::switchStorage(StorageMethod method)
     }
     load();
     stopMonitoringICloud();
-    if (method == StorageMethod::iCloud) {
+    if (m_storageMethod == StorageMethod::iCloud) {
         startFileSourceMonitoring();
     }
-    setIsSyncing(false);
 }
 
-QString EventStore::migrateEventFile(const QString& oldFile, const QString& newFile) const
+QString EventStore::migrateEventFile(const QString& oldFile, const QString& newFile)
 {
     // Copy, never move: the old place keeps its file.
     const EventFile::ReadResult source = EventFile::read(oldFile);
@@ -93,9 +128,25 @@ QString EventStore::migrateEventFile(const QString& oldFile, const QString& newF
         !error.isEmpty()) {
         return error;
     }
+    // The file in the new place may be the only copy of a list that this
+    // app cannot read (written by a newer version, or damaged by a sync
+    // tool): it is kept aside before the copy replaces it, or not replaced.
+    if (const EventFile::ReadResult target = EventFile::read(newFile); target.exists) {
+        const bool unreadable = m_unreadableFile == newFile || !target.ok() ||
+                                !EventJson::decode(target.bytes, Clock::now()).ok();
+        if (unreadable) {
+            if (QString error = keepUnreadableAside(newFile); !error.isEmpty()) {
+                return error;
+            }
+        }
+    }
     // One atomic replacement instead of removing the new place's file first:
     // a copy that fails half-way then leaves that file as it was.
-    return EventFile::write(newFile, source.bytes);
+    QString error = EventFile::write(newFile, source.bytes);
+    if (error.isEmpty() && m_unreadableFile == newFile) {
+        m_unreadableFile.clear();
+    }
+    return error;
 }
 
 bool EventStore::isWatching() const
@@ -130,7 +181,7 @@ void EventStore::stopMonitoringICloud()
 
 void EventStore::handleRemoteChange()
 {
-    if (m_isLocalSave) {
+    if (isOwnSaveOnDisk()) {
         return;
     }
     // Restarting the timer folds a burst into one reload after its last event.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <QDir>
 #include <QSettings>
 #include <QStringList>
 #include <QVariantMap>
@@ -138,6 +139,18 @@ std::optional<qint64> StorePreferences::wholeNumber(const QVariant& value)
     default:
         return std::nullopt;
     }
+}
+
+QString StorePreferences::syncFolder() const
+{
+    const QString folder = text(kSyncFolderKey).value_or(QString());
+    // A relative path would depend on the folder the app was started from.
+    return QDir::isAbsolutePath(folder) ? QDir::cleanPath(folder) : QString();
+}
+
+void StorePreferences::setSyncFolder(const QString& folder)
+{
+    setValue(kSyncFolderKey, folder);
 }
 
 QVariant StorePreferences::value(const char* key) const

@@ -29,6 +29,9 @@ public:
     static constexpr auto kSortOrderKey = "sortOrder";
     static constexpr auto kEnabledProgressPeriodsKey = "enabledProgressPeriods";
     static constexpr auto kProgressSortOrdersKey = "progressSortOrders";
+    // The folder of the sync place (the "iCloud" storage method), as an
+    // absolute path. Empty or missing: no sync folder chosen.
+    static constexpr auto kSyncFolderKey = "syncFolder";
 
     // `settings` may be null: everything then reads as missing and writes
     // go nowhere.
@@ -41,11 +44,14 @@ public:
     // None when the value is missing, is not a dictionary, or any of its
     // values is not a whole number: one bad value voids the whole dictionary.
     [[nodiscard]] std::optional<QHash<QString, qint64>> progressSortOrders() const;
+    // Empty when missing, not a text, or not an absolute path.
+    [[nodiscard]] QString syncFolder() const;
 
     void setStorageMethod(StorageMethod method);
     void setSortOrder(SortOrder order);
     void setEnabledProgressPeriods(const QSet<QString>& periods);
     void setProgressSortOrders(const QHash<QString, qint64>& orders);
+    void setSyncFolder(const QString& folder);
 
     // The whole-number rule above for one dictionary value.
     [[nodiscard]] static std::optional<qint64> wholeNumber(const QVariant& value);

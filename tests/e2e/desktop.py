@@ -1,6 +1,8 @@
 """A throw-away X desktop for end-to-end tests: Xvfb on a free display, the
-openbox window manager, optionally the trayer tray host, and the app under
-test with a temporary home. Everything started here is stopped by close()."""
+openbox window manager, optionally a tray host (trayer for XEmbed, or
+xfce4-panel's systray plugin for StatusNotifierItems over a session bus of
+its own), and the app under test with a temporary home. Everything started
+here is stopped by close()."""
 
 import os
 import re
@@ -29,6 +31,7 @@ class Desktop:
                         XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                         XDG_RUNTIME_DIR=self.tmp, LANG="en_US.UTF-8", TZ="UTC")
         self.app = None
+        self.bus_pid = None
         self.app_out = os.path.join(self.tmp, "app.out")
         self.app_err = os.path.join(self.tmp, "app.err")
 
@@ -98,6 +101,42 @@ class Desktop:
                 print("trayer did not show (exit %s), starting it again" % proc.returncode)
         raise AssertionError("trayer never showed")
 
+    def start_session_bus(self):
+        """A D-Bus session bus for this desktop only (dbus-launch), stopped by close()."""
+        out = subprocess.run(["dbus-launch", "--sh-syntax"], env=self.env, capture_output=True,
+                             text=True, timeout=20, check=True).stdout
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = re.search(
+            r"DBUS_SESSION_BUS_ADDRESS='([^']+)'", out).group(1)
+        self.bus_pid = int(re.search(r"DBUS_SESSION_BUS_PID=(\d+)", out).group(1))
+
+    def start_sni_panel(self):
+        """xfce4-panel with only its systray plugin along the top edge: a
+        StatusNotifierWatcher and host on the session bus (XEmbed too). Its
+        configuration goes into this desktop's XDG_CONFIG_HOME, where xfconfd
+        (started by the bus) reads it."""
+        if not self.bus_pid:
+            self.start_session_bus()
+        channel = os.path.join(self.env["XDG_CONFIG_HOME"], "xfce4", "xfconf",
+                               "xfce-perchannel-xml")
+        os.makedirs(channel, exist_ok=True)
+        with open(os.path.join(channel, "xfce4-panel.xml"), "w") as config:
+            config.write(XFCE_PANEL_CONFIG)
+        log = open(os.path.join(self.tmp, "xfce4-panel.log"), "w")
+        proc = self.spawn(["xfce4-panel", "--disable-wm-check"], stdout=log, stderr=log)
+        wait_until(lambda: self.sni_watcher_ready(), "the StatusNotifierWatcher", timeout=20)
+        wait_until(lambda: self.windows_named("xfce4-panel", visible=True), "xfce4-panel to show",
+                   timeout=20)
+        return proc
+
+    def sni_watcher_ready(self):
+        out = subprocess.run(
+            ["gdbus", "call", "--session", "--dest", "org.kde.StatusNotifierWatcher",
+             "--object-path", "/StatusNotifierWatcher", "--method",
+             "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierWatcher",
+             "IsStatusNotifierHostRegistered"], env=self.env, capture_output=True, text=True,
+            timeout=20).stdout
+        return "true" in out
+
     def start_app(self, binary, trace=True):
         if trace:
             self.env["KESTRUM_TRACE"] = "1"
@@ -115,6 +154,11 @@ class Desktop:
             except subprocess.TimeoutExpired:
                 proc.kill()
                 proc.wait()
+        if self.bus_pid:
+            try:
+                os.kill(self.bus_pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     # --- looking ----------------------------------------------------------
@@ -192,6 +236,29 @@ class Desktop:
             return ""
         with open(self.app_out) as stream:
             return stream.read()
+
+
+# One panel along the top edge holding only the systray plugin.
+XFCE_PANEL_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="28"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+"""
 
 
 def wait_until(predicate, what, timeout=15.0):

@@ -7,8 +7,9 @@
 #include <QtTest>
 #include <sys/resource.h>
 
-// The two storage places, the switch between them, and the watch on the
-// iCloud Drive copy, with real files and real inotify in a temporary home.
+// The two storage places, the switch between them, and the watch on the sync
+// folder's copy, with real files and real inotify in a temporary home. Each
+// test starts with syncFolder() chosen in the preferences but not yet made.
 class EventStoreStorageTest : public QObject
 {
     Q_OBJECT
@@ -48,7 +49,7 @@ private:
     static QByteArray bytes(const QList<Event>& events) { return EventJson::encode(events); }
     std::unique_ptr<EventStore> cloudStore()
     {
-        m_home->makeCloudDrive();
+        m_home->makeSyncFolder();
         m_home->settings().setValue("storageMethod", "iCloud");
         return m_home->makeStore();
     }
@@ -58,6 +59,7 @@ private slots:
     {
         Clock::setNow(utc(2026, 12, 13, 18, 15));
         m_home = std::make_unique<TempHome>();
+        m_home->chooseSyncFolder();
     }
     void cleanup()
     {
@@ -71,18 +73,108 @@ private slots:
     {
         auto store = m_home->makeStore();
         QCOMPARE(store->localURL(), m_home->localFile());
+        QCOMPARE(store->syncFolder(), m_home->syncFolder());
         QVERIFY(!store->iCloudAvailable());
         QCOMPARE(store->iCloudURL(), std::nullopt);
 
-        // Looked up afresh: iCloud Drive appearing later counts at once.
-        m_home->makeCloudDrive();
+        // Looked up afresh: the folder appearing later counts at once.
+        m_home->makeSyncFolder();
         QVERIFY(store->iCloudAvailable());
         QCOMPARE(store->iCloudURL(), std::optional<QString>(m_home->cloudFile()));
         QCOMPARE(store->currentEventFile(), m_home->localFile());
 
-        QVERIFY(QDir(m_home->cloudDrive()).removeRecursively());
-        QVERIFY(TempHome::writeFile(m_home->cloudDrive(), "a file, not iCloud Drive"));
+        QVERIFY(QDir(m_home->syncFolder()).removeRecursively());
+        QVERIFY(TempHome::writeFile(m_home->syncFolder(), "a file, not a folder"));
         QVERIFY(!store->iCloudAvailable());
+    }
+
+    void theSyncFolderPreference_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("available");
+        QTest::addRow("none") << QVariant() << false;
+        QTest::addRow("empty") << QVariant(QString()) << false;
+        QTest::addRow("relative") << QVariant(QStringLiteral("Sync")) << false;
+        QTest::addRow("not clean") << QVariant(QStringLiteral("{home}/x/../Sync/")) << true;
+        QTest::addRow("a list") << QVariant(QStringList{"{home}/Sync", "/tmp"}) << false;
+    }
+
+    void theSyncFolderPreference()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, available);
+        m_home->makeSyncFolder();
+        if (stored.typeId() == QMetaType::QString) {
+            stored = stored.toString().replace(QStringLiteral("{home}"), m_home->home());
+        }
+        m_home->settings().setValue("syncFolder", stored);
+        auto store = m_home->makeStore();
+        QCOMPARE(store->iCloudAvailable(), available);
+        QCOMPARE(store->syncFolder(), available ? m_home->syncFolder() : QString());
+    }
+
+    void theSuggestedSyncFolder()
+    {
+        m_home->settings().remove("syncFolder");
+        auto store = m_home->makeStore();
+        QCOMPARE(store->suggestedSyncFolder(), QString());
+        // The iCloud Drive copy of the platform the app came from, when a
+        // shared home holds one: its app folder first, else the drive.
+        m_home->makeCloudDrive();
+        QCOMPARE(store->suggestedSyncFolder(), m_home->cloudDrive());
+        QVERIFY(QDir().mkpath(m_home->cloudDrive() + "/Kestrum"));
+        QCOMPARE(store->suggestedSyncFolder(), m_home->cloudDrive() + "/Kestrum");
+        // A chosen folder that exists wins.
+        store->setSyncFolder(m_home->syncFolder());
+        QCOMPARE(store->suggestedSyncFolder(), m_home->cloudDrive() + "/Kestrum");
+        m_home->makeSyncFolder();
+        QCOMPARE(store->suggestedSyncFolder(), m_home->syncFolder());
+    }
+
+    void theSyncFolderChoiceSurvivesARestart()
+    {
+        m_home->settings().remove("syncFolder");
+        m_home->makeSyncFolder();
+        QVERIFY(TempHome::writeFile(m_home->localFile(), bytes(list("local"))));
+        auto store = m_home->makeStore();
+        QSignalSpy spy(store.get(), &EventStore::syncFolderChanged);
+        store->setSyncFolder(m_home->syncFolder());
+        store->setSyncFolder(m_home->syncFolder() + "/");
+        QCOMPARE(spy.count(), 1);
+        // Choosing a folder while the local place is in use moves nothing.
+        QVERIFY(!QFileInfo::exists(m_home->cloudFile()));
+        store->switchStorage(StorageMethod::iCloud);
+        store.reset();
+
+        m_home->reopenSettings();
+        store = m_home->makeStore();
+        QCOMPARE(store->syncFolder(), m_home->syncFolder());
+        QCOMPARE(store->storageMethod(), StorageMethod::iCloud);
+        QCOMPARE(store->currentEventFile(), m_home->cloudFile());
+        QCOMPARE(store->watchedFile(), m_home->cloudFile());
+        QCOMPARE(store->events(), list("local"));
+    }
+
+    void anotherSyncFolderWhileInUseMovesThere()
+    {
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("first folder", 2))));
+        auto store = cloudStore();
+        const QString second = m_home->path("Other sync");
+        QVERIFY(QDir().mkpath(second));
+        QSignalSpy syncingSpy(store.get(), &EventStore::isSyncingChanged);
+        store->setSyncFolder(second);
+        QCOMPARE(syncingSpy.count(), 2);
+        // Copied, never moved; the list stays; the watch follows.
+        QCOMPARE(TempHome::readFile(second + "/events.json"), bytes(list("first folder", 2)));
+        QCOMPARE(TempHome::readFile(m_home->cloudFile()), bytes(list("first folder", 2)));
+        QCOMPARE(store->events(), list("first folder", 2));
+        QCOMPARE(store->watchedFile(), second + "/events.json");
+
+        QTRY_VERIFY_WITH_TIMEOUT(!store->isLocalSave(), kDeadline);
+        QSignalSpy spy(store.get(), &EventStore::eventsChanged);
+        QVERIFY(TempHome::replaceFile(second + "/events.json", bytes(list("outside"))));
+        QVERIFY(spy.wait(kDeadline));
+        QCOMPARE(store->events(), list("outside"));
     }
 
     void iCloudWithoutTheDriveUsesTheLocalFile()
@@ -112,7 +204,7 @@ private slots:
         QCOMPARE(store->events(), list("local"));
         QCOMPARE(TempHome::readFile(m_home->localFile()), bytes(list("local")));
         QCOMPARE(store->watchedFile(), m_home->localFile());
-        QVERIFY(!QFileInfo::exists(m_home->path("Library")));
+        QVERIFY(!QFileInfo::exists(m_home->syncFolder()));
         QCOMPARE(out.text(), QString());
     }
 
@@ -121,7 +213,7 @@ private slots:
     void localToICloudCopies()
     {
         QVERIFY(TempHome::writeFile(m_home->localFile(), bytes(list("local", 2))));
-        m_home->makeCloudDrive();
+        m_home->makeSyncFolder();
         auto store = m_home->makeStore();
         QVERIFY(!store->isWatching());
 
@@ -157,7 +249,7 @@ private slots:
     void theOldPlaceWins()
     {
         QFETCH(bool, toCloud);
-        m_home->makeCloudDrive();
+        m_home->makeSyncFolder();
         const QString oldFile = toCloud ? m_home->localFile() : m_home->cloudFile();
         const QString newFile = toCloud ? m_home->cloudFile() : m_home->localFile();
         QVERIFY(TempHome::writeFile(oldFile, bytes(list("old"))));
@@ -194,12 +286,14 @@ private slots:
     void aFolderThatCannotBeMadeStillSwitches()
     {
         QVERIFY(TempHome::writeFile(m_home->localFile(), bytes(list("local"))));
-        // A file where the app's iCloud folder belongs; iCloud Drive exists.
-        QVERIFY(TempHome::writeFile(m_home->cloudDrive() + "/Kestrum", "in the way"));
+        // A folder where the event file belongs: it can be neither read nor
+        // kept aside nor replaced.
+        QVERIFY(QDir().mkpath(m_home->cloudFile()));
         auto store = m_home->makeStore();
         StdoutCapture out;
         store->switchStorage(StorageMethod::iCloud);
         QCOMPARE(out.count("Failed to migrate storage: "), 1);
+        QVERIFY(QFileInfo(m_home->cloudFile()).isDir());
         QCOMPARE(store->storageMethod(), StorageMethod::iCloud);
         QCOMPARE(store->events(), list("local"));
         QCOMPARE(TempHome::readFile(m_home->localFile()), bytes(list("local")));
@@ -280,19 +374,23 @@ private slots:
         QCOMPARE(spy.count(), 1);
     }
 
-    void aWriteRightAfterOurOwnSaveIsIgnored()
+    void ourOwnSaveIsNotReloaded()
     {
+        auto store = cloudStore();
+        store->add(dateEvent(QStringLiteral("ours"), utc(2027, 1, 1)));
+        QVERIFY(staysIdle(*store, kNoReload)); // also after the flag has fallen
+    }
+
+    void aWriteRightAfterOurOwnSaveIsRead()
+    {
+        // A sync tool may bring another machine's list a moment after our
+        // own save; dropping it would lose that change until the next one.
         auto store = cloudStore();
         QSignalSpy spy(store.get(), &EventStore::eventsChanged);
         store->add(dateEvent(QStringLiteral("ours"), utc(2027, 1, 1)));
         QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("theirs"))));
-        QVERIFY(staysIdle(*store, kNoReload));
-        QCOMPARE(names(store->events()), QStringList{"ours"});
-
-        // Once the window is over, outside writes count again.
-        QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("later"))));
-        QVERIFY(spy.wait(kDeadline));
-        QCOMPARE(store->events(), list("later"));
+        QVERIFY(store->isLocalSave());
+        QTRY_COMPARE_WITH_TIMEOUT(store->events(), list("theirs"), kDeadline);
     }
 
     void replacementsByRenameKeepBeingSeen()
@@ -382,26 +480,80 @@ private slots:
         QCOMPARE(store->events(), list("repaired"));
     }
 
-    void theWatchedFolderRemoved()
+    void theSyncFolderRemovedFallsBackToTheLocalFile()
     {
         QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("cloud"))));
         auto store = cloudStore();
-        const QString folder = QFileInfo(m_home->cloudFile()).path();
-        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(QDir(m_home->syncFolder()).removeRecursively());
         QTRY_VERIFY_WITH_TIMEOUT(store->isReloadPending(), kDeadline);
         QTRY_VERIFY_WITH_TIMEOUT(!store->isReloadPending(), kDeadline);
-        QCOMPARE(store->events(), list("cloud")); // no file: the list stays
+        QCOMPARE(store->events(), list("cloud")); // no file anywhere: the list stays
+        QCOMPARE(store->currentEventFile(), m_home->localFile());
 
+        // Saves go to the local file meanwhile; the folder is not made again
+        // behind the user's back (an unmounted share would fill the disk).
         StdoutCapture out;
         store->add(dateEvent(QStringLiteral("added"), utc(2027, 2, 1)));
         QCOMPARE(out.text(), QString());
-        QCOMPARE(TempHome::readFile(m_home->cloudFile()), bytes(store->events()));
+        QCOMPARE(TempHome::readFile(m_home->localFile()), bytes(store->events()));
+        QVERIFY(!QFileInfo::exists(m_home->syncFolder()));
 
+        // When the folder comes back with a file, the watch reads it.
         QTRY_VERIFY_WITH_TIMEOUT(!store->isLocalSave(), kDeadline);
         QSignalSpy spy(store.get(), &EventStore::eventsChanged);
+        m_home->makeSyncFolder();
         QVERIFY(TempHome::replaceFile(m_home->cloudFile(), bytes(list("after"))));
         QVERIFY(spy.wait(kDeadline));
         QCOMPARE(store->events(), list("after"));
+        QCOMPARE(store->currentEventFile(), m_home->cloudFile());
+    }
+
+    void switchesNeverLoseAnUnreadableSyncFile()
+    {
+        // local -> sync -> local -> sync with a sync file this app cannot
+        // read (a newer version's, or damaged by a sync tool).
+        QVERIFY(TempHome::writeFile(m_home->localFile(), bytes(list("local", 2))));
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), "{ \"from\": \"elsewhere\""));
+        auto store = m_home->makeStore();
+        StdoutCapture out;
+        for (StorageMethod method :
+             {StorageMethod::iCloud, StorageMethod::local, StorageMethod::iCloud}) {
+            store->switchStorage(method);
+            Clock::advance(1000); // a new name for each copy kept aside
+        }
+        const QDir folder(m_home->syncFolder());
+        const QStringList aside = folder.entryList({"events.unreadable-*.json"}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(TempHome::readFile(folder.filePath(aside.first())),
+                 QByteArray("{ \"from\": \"elsewhere\""));
+        QCOMPARE(out.count("Kept the unreadable event file as "), 1);
+        QCOMPARE(out.count("Failed to migrate storage: "), 0);
+        QCOMPARE(TempHome::readFile(m_home->cloudFile()), bytes(list("local", 2)));
+        QCOMPARE(store->events(), list("local", 2));
+    }
+
+    void anUnreadableFileThatCannotBeKeptIsNotReplaced()
+    {
+        // A file-size limit (it binds root too) lets the small list through
+        // but not the copy of the large unreadable file.
+        const QByteArray damaged(256 * 1024, '{');
+        QVERIFY(TempHome::writeFile(m_home->localFile(), bytes(list("local"))));
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), damaged));
+        auto store = m_home->makeStore();
+        StdoutCapture out;
+        rlimit saved{};
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = 64 * 1024;
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &limited) == 0);
+        store->switchStorage(StorageMethod::iCloud);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QCOMPARE(out.count("Failed to migrate storage: "), 1);
+        QCOMPARE(TempHome::readFile(m_home->cloudFile()), damaged);
+        QCOMPARE(store->events(), list("local"));
     }
 
     void aReloadThatRenumbersDoesNotReloadItself()

@@ -20,7 +20,12 @@
 class TempHome
 {
 public:
-    TempHome()
+    TempHome() : TempHome(QString()) {}
+    // Under the folder `under` instead of the usual temporary folder, e.g. a
+    // memory file system for tests that save thousands of times.
+    explicit TempHome(const QString& under)
+        : m_dir(under.isEmpty() ? QDir::tempPath() + QStringLiteral("/TempHome-XXXXXX")
+                                : under + QStringLiteral("/TempHome-XXXXXX"))
     {
         QDir(m_dir.path()).mkpath(QStringLiteral("home"));
         reopenSettings();
@@ -33,14 +38,21 @@ public:
         return QDir(home()).filePath(relative);
     }
     [[nodiscard]] QString localFile() const { return path(QStringLiteral(".kestrum/events.json")); }
+    // Where the platform the app came from keeps iCloud Drive: only a
+    // suggestion for the sync folder here.
     [[nodiscard]] QString cloudDrive() const
     {
         return path(QStringLiteral("Library/Mobile Documents/com~apple~CloudDocs"));
     }
+    // The sync folder (the second storage place) and its event file.
+    [[nodiscard]] QString syncFolder() const { return path(QStringLiteral("Sync")); }
     [[nodiscard]] QString cloudFile() const
     {
-        return cloudDrive() + QStringLiteral("/Kestrum/events.json");
+        return syncFolder() + QStringLiteral("/events.json");
     }
+    // Remembers syncFolder() in the preferences, as choosing it does.
+    void chooseSyncFolder() { m_settings->setValue("syncFolder", syncFolder()); }
+    void makeSyncFolder() const { QDir().mkpath(syncFolder()); }
     void makeCloudDrive() const { QDir().mkpath(cloudDrive()); }
 
     QSettings& settings() { return *m_settings; }

@@ -1,20 +1,8 @@
 #include "IconFinder.h"
 
-#include <QTimer>
-
-namespace {
-
-// Finds nothing; stands in until the network finder lands.
-class NoIconFinder : public IconFinder
-{
-public:
-    using IconFinder::IconFinder;
-    void find(const QUrl&) override { QTimer::singleShot(0, this, &IconFinder::failed); }
-};
-
-} // namespace
+#include "WebIconFinder.h"
 
 IconFinder* createIconFinder(QObject* parent)
 {
-    return new NoIconFinder(parent);
+    return new WebIconFinder(parent);
 }

@@ -31,3 +31,11 @@ void PopoverHost::setContentHeight(double height)
         emit contentHeightChanged();
     }
 }
+
+void PopoverHost::setPanelShown(bool shown)
+{
+    if (m_panelShown != shown) {
+        m_panelShown = shown;
+        emit panelShownChanged();
+    }
+}

@@ -2,4 +2,7 @@
 kestrum_screen_family(detail
     QML
         EventDetailView.qml
+    SOURCES
+        DetailBadge.cpp DetailBadge.h
+        EventDetailController.cpp EventDetailController.h
 )

@@ -1,11 +1,14 @@
 #include "EventListController.h"
 
 #include "AppContext.h"
+#include "ClockEvents.h"
 #include "EventListModel.h"
 #include "EventStore.h"
 #include "ListLayout.h"
+#include "ListRefreshSchedule.h"
 #include "PopoverHost.h"
 
+#include <algorithm>
 #include <cmath>
 
 EventListController::EventListController(QObject* parent)
@@ -14,8 +17,23 @@ EventListController::EventListController(QObject* parent)
 }
 
 EventListController::EventListController(EventStore* store, QObject* parent)
-    : QObject(parent), m_store(store), m_model(new EventListModel(store, this))
+    : QObject(parent), m_store(store), m_model(new EventListModel(store, this)),
+      m_schedule(new ListRefreshSchedule(this))
 {
+    connect(m_schedule, &ListRefreshSchedule::dayTurned, this, &EventListController::refreshNow);
+    connect(m_schedule, &ListRefreshSchedule::minutePassed, this, [this] {
+        m_model->refreshProgress();
+        scheduleRefreshes();
+    });
+    connect(ClockEvents::instance(), &ClockEvents::zoneOrLocaleChanged, this,
+            &EventListController::onZoneOrLocaleChanged);
+    connect(PopoverHost::instance(), &PopoverHost::panelShownChanged, this, [this] {
+        if (isOnScreen()) {
+            refreshNow(); // an opening shows the values of this moment
+        } else {
+            m_schedule->stop();
+        }
+    });
     connect(m_model, &EventListModel::searchTextChanged, this, [this] {
         emit searchTextChanged();
         emit dragEnabledChanged();
@@ -116,20 +134,17 @@ void EventListController::setActive(bool active)
         m_active = active;
         emit activeChanged();
         if (m_active) {
-            m_model->refresh();
+            refreshNow();
             updateListHeight();
+        } else {
+            m_schedule->stop();
         }
     }
 }
 
 std::optional<ListItem> EventListController::itemFor(const QString& itemId) const
 {
-    for (const ListItem& item : m_model->allItems()) {
-        if (item.id() == itemId) {
-            return item;
-        }
-    }
-    return std::nullopt;
+    return m_model->itemForKey(itemId);
 }
 
 std::optional<Event> EventListController::eventFor(const QString& itemId) const
@@ -183,8 +198,7 @@ void EventListController::deleteItem(const QString& itemId)
         return;
     }
     PopoverHost::instance()->animatePopoverHeight(
-        ListLayout::heightBeforeDelete(m_model->allItems(), item->event().idText(), eventCount()),
-        true);
+        ListLayout::heightBeforeDelete(m_model->allItems(), item->event().idText()), true);
     m_store->deleteEvent(item->event());
 }
 
@@ -216,9 +230,16 @@ void EventListController::openSettings()
     }
 }
 
+bool EventListController::canMove(const QString& itemId) const
+{
+    // The store moves and renumbers the first record of an id; a row whose id
+    // another row repeats could end up moving its twin instead.
+    return !itemId.isEmpty() && !m_model->repeatsId(itemId);
+}
+
 void EventListController::beginDrag(const QString& itemId)
 {
-    if (isDragEnabled()) {
+    if (isDragEnabled() && canMove(itemId)) {
         setDraggingItemID(itemId);
     }
 }
@@ -238,7 +259,7 @@ bool EventListController::drop(const QString& sourceId, const QString& targetId)
 {
     setDraggingItemID({});
     setDropTargetID({});
-    if (sourceId.isEmpty()) {
+    if (!canMove(sourceId) || !canMove(targetId)) {
         return false;
     }
     moveItem(sourceId, targetId);
@@ -253,8 +274,13 @@ void EventListController::cancelDrag()
 
 void EventListController::moveItem(const QString& fromId, const QString& toId)
 {
-    if (m_store) {
-        m_store->moveItem(fromId, toId);
+    if (!m_store || !canMove(fromId) || !canMove(toId)) {
+        return;
+    }
+    const std::optional<ListItem> from = itemFor(fromId);
+    const std::optional<ListItem> to = itemFor(toId);
+    if (from && to) {
+        m_store->moveItem(from->id(), to->id());
     }
 }
 
@@ -284,8 +310,44 @@ void EventListController::updateListHeight()
     }
 }
 
+bool EventListController::isOnScreen() const
+{
+    return m_active && PopoverHost::instance()->panelShown();
+}
+
+void EventListController::refreshNow()
+{
+    m_model->refresh();
+    scheduleRefreshes();
+}
+
+void EventListController::scheduleRefreshes()
+{
+    if (!isOnScreen()) {
+        m_schedule->stop();
+        return;
+    }
+    const auto& items = m_model->allItems();
+    const bool dayShown = std::any_of(items.cbegin(), items.cend(), [](const ListItem& item) {
+        return item.kind() == ListItem::Kind::progress && item.period() == TimeProgressPeriod::day;
+    });
+    m_schedule->start(dayShown);
+}
+
+void EventListController::onZoneOrLocaleChanged()
+{
+    // Refreshed now if on screen (with the midnight of the new zone), else
+    // at the next opening, which refreshes anyway.
+    if (isOnScreen()) {
+        refreshNow();
+    }
+}
+
 void EventListController::onItemsChanged()
 {
+    if (m_schedule->isRunning()) {
+        scheduleRefreshes(); // the day's progress row may have come or gone
+    }
     emit itemsChanged();
     emit resultsChanged();
     const qsizetype count = m_model->allItems().size();

@@ -11,12 +11,18 @@
 
 class EventStore;
 class ListItem;
+class ListRefreshSchedule;
 struct Event;
 
 // What the main list's views need beyond the rows: the toolbar's and the
 // context menus' actions, which placeholder to show, the drag state of a
 // manual reorder, and the panel height the list wants. The views bind to its
 // properties and forward clicks; every rule lives here.
+//
+// The rows' counts, dates and fractions are those of the moment: refreshed
+// each time the panel opens on the list, at local midnight and (for the day's
+// progress) every minute while it stays open, and when the time zone or the
+// locale changes.
 class EventListController : public QObject
 {
     Q_OBJECT
@@ -60,7 +66,8 @@ public:
     [[nodiscard]] bool active() const { return m_active; }
     void setActive(bool active);
 
-    // Row actions, by row id ("event-<UUID>" or "progress-<period>").
+    // Row actions, by row key (EventListModel's itemId: "event-<UUID>",
+    // "progress-<period>", or "event-<UUID>#<n>" for a repeated event id).
     Q_INVOKABLE void open(const QString& itemId);
     Q_INVOKABLE void edit(const QString& itemId);
     Q_INVOKABLE void cloneItem(const QString& itemId);
@@ -81,7 +88,9 @@ public:
     Q_INVOKABLE bool drop(const QString& sourceId, const QString& targetId);
     // The drag ended without a drop on a row: nothing moves, the state clears.
     Q_INVOKABLE void cancelDrag();
+    // Rows whose event id another row repeats neither move nor take a drop.
     Q_INVOKABLE void moveItem(const QString& fromId, const QString& toId);
+    [[nodiscard]] Q_INVOKABLE bool canMove(const QString& itemId) const;
     // Shift of `itemId` for the given drag state; the view passes the two ids
     // so its binding follows them.
     Q_INVOKABLE double dropTargetOffset(const QString& itemId, const QString& draggingId,
@@ -90,6 +99,12 @@ public:
     // Asks the panel for the list's height when it differs by more than 1.
     Q_INVOKABLE void updateListHeight();
     [[nodiscard]] Q_INVOKABLE double wantedListHeight() const;
+
+    [[nodiscard]] const ListRefreshSchedule* refreshSchedule() const { return m_schedule; }
+
+    // The time zone or the locale changed (ClockEvents): today, the counts
+    // and the dates may all be different.
+    void onZoneOrLocaleChanged();
 
 signals:
     void searchTextChanged();
@@ -105,9 +120,15 @@ private:
     [[nodiscard]] std::optional<Event> eventFor(const QString& itemId) const;
     [[nodiscard]] std::optional<ListItem> itemFor(const QString& itemId) const;
     void onItemsChanged();
+    // Shown on screen: the list is the active screen and the panel is open.
+    [[nodiscard]] bool isOnScreen() const;
+    // Values of this moment, and the timers re-armed from it.
+    void refreshNow();
+    void scheduleRefreshes();
 
     QPointer<EventStore> m_store;
     EventListModel* m_model = nullptr;
+    ListRefreshSchedule* m_schedule = nullptr;
     QString m_draggingItemID;
     QString m_dropTargetID;
     bool m_active = true;

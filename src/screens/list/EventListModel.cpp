@@ -63,17 +63,15 @@ QHash<int, QByteArray> EventListModel::roleNames() const
         {ProgressRole, "progress"},
         {PercentageTextRole, "percentageText"},
         {PeriodColorRole, "periodColor"},
+        {RepeatsIdRole, "repeatsId"},
     };
 }
 
-const EventListModel::RowText& EventListModel::textOf(const Row& row) const
+EventListModel::RowText EventListModel::computeText(const ListItem& item, bool fresh)
 {
-    if (row.text) {
-        return *row.text;
-    }
     RowText text;
-    if (row.item.kind() == ListItem::Kind::event) {
-        const Event& event = row.item.event();
+    if (item.kind() == ListItem::Kind::event) {
+        const Event& event = item.event();
         const QDateTime next = event.nextOccurrence();
         const qint64 remaining = DateCalculator::remaining(next, event.unit);
         const qint64 absolute = remaining < 0 ? -remaining : remaining;
@@ -84,10 +82,46 @@ const EventListModel::RowText& EventListModel::textOf(const Row& row) const
         text.iconImageKey = imageKey(event);
         text.isEmojiIcon = event.icon && EmojiText::isEmojiIcon(*event.icon);
     } else {
-        text.progress = DateCalculator::timeProgress(row.item.period());
+        // A refresh wants the value of this moment, not one cached a moment ago.
+        text.progress = fresh ? DateCalculator::calculateTimeProgress(item.period())
+                              : DateCalculator::timeProgress(item.period());
         text.percentageText = ListRowText::percentageText(text.progress);
+        text.accessibilityValue = text.percentageText;
     }
-    row.text = std::move(text);
+    return text;
+}
+
+QList<int> EventListModel::changedRoles(const RowText& before, const RowText& after)
+{
+    QList<int> roles;
+    if (before.subtitle != after.subtitle) {
+        roles.append(SubtitleRole);
+    }
+    if (before.countText != after.countText) {
+        roles.append(CountTextRole);
+    }
+    if (before.unitWord != after.unitWord) {
+        roles.append(UnitWordRole);
+    }
+    if (before.accessibilityValue != after.accessibilityValue) {
+        roles.append(AccessibilityValueRole);
+    }
+    if (before.progress != after.progress) {
+        roles.append(ProgressRole);
+    }
+    if (before.percentageText != after.percentageText) {
+        roles.append(PercentageTextRole);
+    }
+    // The icon key and emoji flag follow the record alone, which a refresh
+    // does not change.
+    return roles;
+}
+
+const EventListModel::RowText& EventListModel::textOf(const Row& row) const
+{
+    if (!row.text) {
+        row.text = computeText(row.item, false);
+    }
     return *row.text;
 }
 
@@ -114,7 +148,7 @@ QVariant EventListModel::data(const QModelIndex& index, int role) const
     case UnitWordRole:
         return textOf(row).unitWord;
     case AccessibilityValueRole:
-        return isEvent ? textOf(row).accessibilityValue : textOf(row).percentageText;
+        return textOf(row).accessibilityValue;
     case IconRole:
         return isEvent ? row.item.event().icon.value_or(QString()) : QString();
     case IsEmojiIconRole:
@@ -131,6 +165,8 @@ QVariant EventListModel::data(const QModelIndex& index, int role) const
         return textOf(row).percentageText;
     case PeriodColorRole:
         return isEvent ? QColor() : PeriodColors::color(row.item.period());
+    case RepeatsIdRole:
+        return row.repeatsId;
     default:
         return {};
     }
@@ -143,7 +179,7 @@ void EventListModel::setSearchText(const QString& text)
     }
     m_searchText = text;
     emit searchTextChanged();
-    applyRows(ListSearch::filter(m_allItems, m_searchText));
+    applyRows(filteredIndexes());
 }
 
 QStringList EventListModel::ids() const
@@ -156,12 +192,62 @@ QStringList EventListModel::ids() const
     return ids;
 }
 
+std::optional<ListItem> EventListModel::itemForKey(const QString& key) const
+{
+    const qsizetype index = m_allKeys.indexOf(key);
+    if (index < 0) {
+        return std::nullopt;
+    }
+    return m_allItems.at(index);
+}
+
+bool EventListModel::repeatsId(const QString& key) const
+{
+    const qsizetype index = m_allKeys.indexOf(key);
+    return index >= 0 && m_allRepeats.at(index);
+}
+
+QList<qsizetype> EventListModel::filteredIndexes() const
+{
+    QList<qsizetype> indexes;
+    indexes.reserve(m_allItems.size());
+    for (qsizetype i = 0; i < m_allItems.size(); ++i) {
+        if (ListSearch::passes(m_allItems.at(i), m_searchText)) {
+            indexes.append(i);
+        }
+    }
+    return indexes;
+}
+
 void EventListModel::sync()
 {
     QList<ListItem> items = m_store ? m_store->sortedListItems() : QList<ListItem>();
     const bool changed = items != m_allItems;
     m_allItems = std::move(items);
-    applyRows(ListSearch::filter(m_allItems, m_searchText));
+
+    // Keys from the whole list, so a row keeps its key while a search
+    // narrows the rows around it.
+    QStringList ids;
+    ids.reserve(m_allItems.size());
+    QHash<QString, int> total;
+    total.reserve(m_allItems.size());
+    for (const ListItem& item : m_allItems) {
+        ids.append(item.id());
+        ++total[ids.last()];
+    }
+    QHash<QString, int> seen;
+    m_allKeys.clear();
+    m_allKeys.reserve(ids.size());
+    m_allRepeats.clear();
+    m_allRepeats.reserve(ids.size());
+    for (const QString& id : ids) {
+        const bool repeated = total.value(id) > 1;
+        const int occurrence = repeated ? ++seen[id] : 1;
+        m_allKeys.append(occurrence == 1 ? id : id + u'#' + QString::number(occurrence));
+        m_allRepeats.append(repeated);
+    }
+
+    applyRows(filteredIndexes());
     if (changed) {
         emit allItemsChanged();
     }
@@ -169,21 +255,56 @@ void EventListModel::sync()
 
 void EventListModel::refresh()
 {
-    for (const Row& row : m_rows) {
-        row.text.reset();
-    }
-    if (!m_rows.isEmpty()) {
-        emit dataChanged(index(0), index(int(m_rows.size()) - 1));
-    }
+    sync();
+    recomputeTexts(false);
 }
 
-void EventListModel::applyRows(const QList<ListItem>& items)
+void EventListModel::refreshProgress()
+{
+    recomputeTexts(true);
+}
+
+void EventListModel::recomputeTexts(bool progressOnly)
+{
+    // Runs of neighbouring rows with the same changed roles share one signal.
+    qsizetype runStart = -1;
+    QList<int> runRoles;
+    auto flush = [&](qsizetype end) {
+        if (runStart >= 0) {
+            emit dataChanged(index(int(runStart)), index(int(end)), runRoles);
+            runStart = -1;
+        }
+    };
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const Row& row = m_rows.at(i);
+        QList<int> roles;
+        if (row.text && (!progressOnly || row.item.kind() == ListItem::Kind::progress)) {
+            RowText text = computeText(row.item, true);
+            roles = changedRoles(*row.text, text);
+            row.text = std::move(text);
+        }
+        if (roles.isEmpty() || roles != runRoles) {
+            flush(i - 1);
+        }
+        if (!roles.isEmpty() && runStart < 0) {
+            runStart = i;
+            runRoles = roles;
+        }
+    }
+    flush(m_rows.size() - 1);
+}
+
+void EventListModel::applyRows(const QList<qsizetype>& indexes)
 {
     QStringList newIds;
-    newIds.reserve(items.size());
-    for (const ListItem& item : items) {
-        newIds.append(item.id());
+    newIds.reserve(indexes.size());
+    for (qsizetype index : indexes) {
+        newIds.append(m_allKeys.at(index));
     }
+    auto rowAt = [&](qsizetype shown) {
+        const qsizetype index = indexes.at(shown);
+        return Row{m_allItems.at(index), newIds.at(shown), m_allRepeats.at(index), std::nullopt};
+    };
     const qsizetype oldCount = m_rows.size();
     const QList<ListDiff::Step> steps = ListDiff::plan(ids(), newIds);
     const auto moves = std::count_if(steps.cbegin(), steps.cend(), [](const ListDiff::Step& s) {
@@ -193,8 +314,8 @@ void EventListModel::applyRows(const QList<ListItem>& items)
     if (moves > kMaxMovesBeforeReset) {
         beginResetModel();
         m_rows.clear();
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            m_rows.append(Row{items[i], newIds[i], std::nullopt});
+        for (qsizetype i = 0; i < indexes.size(); ++i) {
+            m_rows.append(rowAt(i));
         }
         endResetModel();
     } else {
@@ -217,8 +338,7 @@ void EventListModel::applyRows(const QList<ListItem>& items)
                 QList<Row> inserted;
                 inserted.reserve(count);
                 for (qsizetype k = 0; k < count; ++k) {
-                    const qsizetype source = step.source + k;
-                    inserted.append(Row{items[source], newIds[source], std::nullopt});
+                    inserted.append(rowAt(step.source + k));
                 }
                 if (m_rows.isEmpty()) {
                     m_rows = std::move(inserted);
@@ -234,10 +354,17 @@ void EventListModel::applyRows(const QList<ListItem>& items)
         // Same rows, same order: now the payloads that changed.
         qsizetype runStart = -1;
         for (qsizetype i = 0; i <= m_rows.size(); ++i) {
-            const bool changed = i < m_rows.size() && !(m_rows[i].item == items[i]);
+            bool changed = false;
+            if (i < m_rows.size()) {
+                Row fresh = rowAt(i);
+                changed = !(m_rows[i].item == fresh.item) || m_rows[i].repeatsId != fresh.repeatsId;
+                if (changed) {
+                    m_rows[i].item = fresh.item;
+                    m_rows[i].repeatsId = fresh.repeatsId;
+                    m_rows[i].text.reset();
+                }
+            }
             if (changed) {
-                m_rows[i].item = items[i];
-                m_rows[i].text.reset();
                 if (runStart < 0) {
                     runStart = i;
                 }

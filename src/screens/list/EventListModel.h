@@ -16,7 +16,14 @@ class EventStore;
 // progress rows and events, narrowed by the search text. Follows the store
 // with removals, single-row moves, insertions and dataChanged (never a reset
 // for an ordinary change), so the view keeps its delegates and can animate.
-// Row texts are computed on first use and kept until the row changes.
+// Row texts are computed on first use and kept until the row changes or the
+// list is refreshed (a new day, an opening of the panel), which reports only
+// the roles whose values moved.
+//
+// Rows are keyed by the item's id; an event file may repeat an event id, so a
+// later row with the same id gets the key "<id>#<n>" (n = 2, 3, ... in list
+// order). Keys are unique, so the row diff and the row actions always find
+// the row the person meant.
 class EventListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -43,6 +50,7 @@ public:
         ProgressRole,       // elapsed fraction of the period
         PercentageTextRole, // "42%"
         PeriodColorRole,
+        RepeatsIdRole, // another row carries the same event id
     };
     Q_ENUM(Role)
 
@@ -58,13 +66,22 @@ public:
 
     // Every row of the store's list, before the search narrows it.
     [[nodiscard]] const QList<ListItem>& allItems() const { return m_allItems; }
-    // Ids of the rows shown, in order.
+    // Row keys of allItems(), in the same order.
+    [[nodiscard]] const QStringList& allKeys() const { return m_allKeys; }
+    // Keys of the rows shown, in order.
     [[nodiscard]] QStringList ids() const;
+    // The item behind a row key, shown or filtered out.
+    [[nodiscard]] std::optional<ListItem> itemForKey(const QString& key) const;
+    // Whether the row's event id occurs in more than one row.
+    [[nodiscard]] bool repeatsId(const QString& key) const;
 
     // Re-reads the store and updates the rows in place.
     void sync();
-    // Recomputes every row's texts (the day changed, the panel opened).
+    // Re-reads the store and recomputes the values that depend on the clock
+    // (counts, dates, fractions); dataChanged names only the roles that moved.
     Q_INVOKABLE void refresh();
+    // The same for the progress rows alone (their fractions move all day).
+    void refreshProgress();
 
 signals:
     void searchTextChanged();
@@ -88,14 +105,24 @@ private:
     {
         ListItem item;
         QString id;
+        bool repeatsId = false;
         mutable std::optional<RowText> text;
     };
 
+    [[nodiscard]] static RowText computeText(const ListItem& item, bool fresh);
+    // Roles whose values differ between two texts of the same row.
+    [[nodiscard]] static QList<int> changedRoles(const RowText& before, const RowText& after);
     const RowText& textOf(const Row& row) const;
-    void applyRows(const QList<ListItem>& items);
+    // Recomputes the texts already handed out (rows never read need nothing).
+    void recomputeTexts(bool progressOnly);
+    // The shown rows: the unfiltered rows at `indexes`.
+    void applyRows(const QList<qsizetype>& indexes);
+    [[nodiscard]] QList<qsizetype> filteredIndexes() const;
 
     QPointer<EventStore> m_store;
     QString m_searchText;
     QList<ListItem> m_allItems;
+    QStringList m_allKeys;
+    QList<bool> m_allRepeats; // the item's id is carried by more than one row
     QList<Row> m_rows;
 };

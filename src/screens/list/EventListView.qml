@@ -34,6 +34,16 @@ FocusScope {
 
     Component.onCompleted: listController.updateListHeight()
 
+    // Each opening of the panel puts the keyboard in the list: typing goes to
+    // the search field and the arrow keys move the highlight at once.
+    Connections {
+        target: PopoverHost
+        function onPanelShownChanged() {
+            if (PopoverHost.panelShown)
+                list.forceActiveFocus()
+        }
+    }
+
     // The rows' context menus live in their own file, loaded on the first
     // right click.
     Loader {

@@ -26,18 +26,22 @@ double ListLayout::heightBeforeClone(const QList<ListItem>& items, qsizetype eve
     return listHeight(grown, hasSearchBar(eventCount + 1));
 }
 
-double ListLayout::heightBeforeDelete(const QList<ListItem>& items, const QString& eventIdText,
-                                      qsizetype eventCount)
+double ListLayout::heightBeforeDelete(const QList<ListItem>& items, const QString& eventIdText)
 {
     QList<ListItem> remaining;
     remaining.reserve(items.size());
+    qsizetype eventsLeft = 0;
     for (const ListItem& item : items) {
-        if (item.kind() == ListItem::Kind::event && item.event().idText() == eventIdText) {
-            continue;
+        if (item.kind() == ListItem::Kind::event) {
+            if (item.event().idText() == eventIdText) {
+                continue;
+            }
+            ++eventsLeft;
         }
         remaining.append(item);
     }
-    return listHeight(remaining, hasSearchBar(eventCount - 1));
+    // Counted from what stays: a delete removes every row of a repeated id.
+    return listHeight(remaining, hasSearchBar(eventsLeft));
 }
 
 double ListLayout::dropTargetOffset(const QString& itemId, const QStringList& ids,

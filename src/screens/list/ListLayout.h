@@ -25,10 +25,9 @@ inline constexpr double kDropShift = 16.2;
 // Height to grow to before cloning an event: one more event row.
 [[nodiscard]] double heightBeforeClone(const QList<ListItem>& items, qsizetype eventCount);
 
-// Height to shrink to before deleting the event with `eventId` ("event-..." rows
-// whose event has that id are left out).
-[[nodiscard]] double heightBeforeDelete(const QList<ListItem>& items, const QString& eventIdText,
-                                        qsizetype eventCount);
+// Height to shrink to before deleting the event with `eventIdText`: every
+// event row with that id is left out (the store deletes them all).
+[[nodiscard]] double heightBeforeDelete(const QList<ListItem>& items, const QString& eventIdText);
 
 // Vertical shift of `itemId` while `draggingId` hovers over `targetId` (empty
 // strings mean "none"): only the target moves, 16.2 down when the dragged row

@@ -4,6 +4,8 @@ import Kestrum
 // One entry of the main list: the event or progress row as a button, with
 // its context menu request and, in manual order, drag and drop onto other
 // rows (dimmed while dragged, the target enlarged and shifted, on springs).
+// For assistive technology the whole entry is one button: the row's label as
+// its name, its value as its description, and pressing it opens the row.
 Item {
     id: entry
     objectName: "listRow"
@@ -21,6 +23,7 @@ Item {
     required property string period
     required property real progress
     required property string percentageText
+    required property bool repeatsId
 
     required property EventListController controller
     required property Item dragProxy
@@ -30,7 +33,13 @@ Item {
     readonly property bool isEvent: kind === "event"
     readonly property bool isDragged: controller.draggingItemID === itemId
     readonly property bool isTarget: controller.dropTargetID === itemId && !isDragged
-    readonly property bool dragEnabled: controller.isDragEnabled
+    // A row whose event id another row repeats stays where it is.
+    readonly property bool dragEnabled: controller.isDragEnabled && !repeatsId
+
+    Accessible.role: Accessible.Button
+    Accessible.name: name
+    Accessible.description: accessibilityValue
+    Accessible.onPressAction: entry.controller.open(entry.itemId)
 
     implicitHeight: rowLoader.item ? rowLoader.item.implicitHeight : 54
     height: implicitHeight

@@ -94,20 +94,32 @@ Item {
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
-            Rectangle {
-                id: track
+            // Track and fill in one canvas, so the fill can be clipped to the
+            // track's rounded shape: a plain clip is a rectangle, and the
+            // scaled fill's own corners flatten at small fractions.
+            Canvas {
+                id: bar
+                objectName: "progressBar"
                 width: parent.width
                 height: 6
-                radius: 3
-                color: Qt.rgba(1, 1, 1, 0.1)
-                clip: true
-                Rectangle {
-                    objectName: "barFill"
-                    width: parent.width
-                    height: parent.height
-                    radius: 3
-                    color: row.tint
-                    transform: Scale { xScale: row.progress; origin.x: 0 }
+                readonly property real progress: row.progress
+                readonly property color tint: row.tint
+                onProgressChanged: requestPaint()
+                onTintChanged: requestPaint()
+                onWidthChanged: requestPaint()
+                onPaint: {
+                    const ctx = getContext("2d")
+                    ctx.reset()
+                    ctx.beginPath()
+                    ctx.roundedRect(0, 0, width, height, 3, 3)
+                    ctx.clip()
+                    ctx.fillStyle = Qt.rgba(1, 1, 1, 0.1)
+                    ctx.fillRect(0, 0, width, height)
+                    ctx.scale(progress, 1)
+                    ctx.beginPath()
+                    ctx.roundedRect(0, 0, width, height, 3, 3)
+                    ctx.fillStyle = tint
+                    ctx.fill()
                 }
             }
         }

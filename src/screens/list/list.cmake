@@ -14,6 +14,7 @@ kestrum_screen_family(list
         EventListModel.cpp EventListModel.h
         ListDiff.cpp ListDiff.h
         ListLayout.cpp ListLayout.h
+        ListRefreshSchedule.cpp ListRefreshSchedule.h
         ListRowText.cpp ListRowText.h
         ListSearch.cpp ListSearch.h
         SpringValue.cpp SpringValue.h

@@ -1,6 +1,15 @@
 # The time-progress chooser and a period's detail.
 kestrum_screen_family(progress
     QML
-        TimeProgressView.qml
+        InsetDivider.qml
+        ProgressRing.qml
+        ProgressToggleRow.qml
         TimeProgressDetailView.qml
+        TimeProgressView.qml
+        ToggleSwitch.qml
+    SOURCES
+        ProgressText.cpp ProgressText.h
+        ProgressToggleModel.cpp ProgressToggleModel.h
+        TimeProgressController.cpp TimeProgressController.h
+        TimeProgressDetailController.cpp TimeProgressDetailController.h
 )

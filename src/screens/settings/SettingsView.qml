@@ -1,5 +1,220 @@
 import QtQuick
 import Kestrum
 
-// Settings: launch at login, storage, export and import, about, quit.
-PlaceholderScreen {}
+// Settings: launch at login, the storage place and its sync folder, export
+// and import, the status line, about, quit. SettingsController decides;
+// this file lays out and forwards.
+Item {
+    id: root
+    readonly property alias controller: settingsController
+
+    implicitWidth: 340
+    implicitHeight: 387
+
+    SettingsController {
+        id: settingsController
+    }
+
+    ScreenHeader {
+        id: header
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        title: Tr.text("settings_title")
+        onBack: settingsController.back()
+        Item { width: 50; height: 1 }
+    }
+
+    InsetDivider {
+        id: divider
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+    }
+
+    Flickable {
+        objectName: "settingsScroll"
+        anchors.top: divider.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 10
+        contentHeight: column.implicitHeight + 4
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: column
+            y: 4
+            width: parent.width
+
+            SectionHeader {
+                width: parent.width
+                title: settingsController.sectionTitle("general")
+            }
+            SettingRow {
+                width: parent.width
+                icon: "power"
+                label: Tr.text("launch_at_login")
+                ToggleSwitch {
+                    objectName: "launchAtLoginSwitch"
+                    checked: settingsController.launchAtLogin
+                    accessibleName: Tr.text("launch_at_login")
+                    onFlipped: wanted => settingsController.launchAtLogin = wanted
+                }
+            }
+            SettingDivider {
+                width: parent.width
+            }
+
+            SectionHeader {
+                width: parent.width
+                title: settingsController.sectionTitle("data")
+            }
+            SettingRow {
+                width: parent.width
+                icon: "externaldrive"
+                label: Tr.text("storage")
+                StoragePicker {
+                    objectName: "storagePicker"
+                    names: settingsController.storageNames
+                    currentIndex: settingsController.storageIndex
+                    enabled: settingsController.storagePickerEnabled
+                    onSelected: index => settingsController.selectStorage(index)
+                }
+            }
+            Text {
+                objectName: "syncFolderNote"
+                visible: settingsController.showsSyncFolderNote
+                x: 16
+                width: parent.width - 32
+                bottomPadding: 4
+                text: Tr.text("icloud_not_available")
+                wrapMode: Text.Wrap
+                font.family: DS.sectionHeaderFont.family
+                font.pixelSize: DS.sectionHeaderFont.pixelSize
+                color: DS.secondaryColor
+            }
+            SettingActionRow {
+                objectName: "chooseSyncFolderRow"
+                width: parent.width
+                icon: "folder"
+                label: Tr.text("choose_sync_folder")
+                onClicked: settingsController.chooseSyncFolder()
+            }
+            Text {
+                objectName: "syncFolderPath"
+                visible: text.length > 0
+                x: 16 + 20 + 10
+                width: parent.width - x - 16
+                bottomPadding: 4
+                text: settingsController.syncFolderText
+                elide: Text.ElideMiddle
+                font.family: DS.sectionHeaderFont.family
+                font.pixelSize: DS.sectionHeaderFont.pixelSize
+                color: DS.secondaryColor
+            }
+            SettingActionRow {
+                objectName: "exportRow"
+                width: parent.width
+                icon: "square.and.arrow.up"
+                label: Tr.text("export_json")
+                onClicked: settingsController.exportJSON()
+            }
+            SettingActionRow {
+                objectName: "importRow"
+                width: parent.width
+                icon: "square.and.arrow.down"
+                label: Tr.text("import_json")
+                onClicked: settingsController.importJSON()
+            }
+            Text {
+                objectName: "statusLine"
+                visible: text.length > 0
+                x: 16
+                width: parent.width - 32
+                topPadding: 4
+                bottomPadding: 4
+                text: settingsController.statusMessage
+                wrapMode: Text.Wrap
+                font.family: DS.sectionHeaderFont.family
+                font.pixelSize: DS.sectionHeaderFont.pixelSize
+                color: settingsController.statusIsError ? DS.systemRed : "#32d74b"
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
+            }
+            SettingDivider {
+                width: parent.width
+            }
+
+            SectionHeader {
+                width: parent.width
+                title: settingsController.sectionTitle("about")
+            }
+            Item {
+                objectName: "aboutBlock"
+                width: parent.width
+                height: 36 + 16
+                AppIconImage {
+                    id: appIcon
+                    objectName: "appIcon"
+                    anchors.left: parent.left
+                    anchors.leftMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Column {
+                    anchors.left: appIcon.right
+                    anchors.leftMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+                    Text {
+                        text: Tr.text("app_name")
+                        font.family: DS.headlineFont.family
+                        font.pixelSize: DS.headlineFont.pixelSize
+                        font.weight: Font.DemiBold
+                        color: DS.primaryColor
+                    }
+                    Text {
+                        text: Tr.text("app_description")
+                        font.family: DS.sectionHeaderFont.family
+                        font.pixelSize: DS.sectionHeaderFont.pixelSize
+                        color: DS.secondaryColor
+                    }
+                }
+            }
+            SettingDivider {
+                width: parent.width
+            }
+
+            PlainButton {
+                objectName: "quitButton"
+                width: parent.width
+                implicitHeight: 20 + 20
+                text: Tr.text("quit_app")
+                onClicked: settingsController.quit()
+                contentItem: Item {
+                    SymbolIcon {
+                        id: quitSymbol
+                        anchors.left: parent.left
+                        anchors.leftMargin: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "rectangle.portrait.and.arrow.right"
+                        size: DS.toolbarTitleFont.pixelSize + 2
+                        color: DS.systemRed
+                        opacity: 0.8
+                    }
+                    Text {
+                        anchors.left: quitSymbol.right
+                        anchors.leftMargin: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: Tr.text("quit_app")
+                        font.family: DS.headlineFont.family
+                        font.pixelSize: DS.headlineFont.pixelSize
+                        color: DS.systemRed
+                        opacity: 0.8
+                    }
+                }
+            }
+        }
+    }
+}

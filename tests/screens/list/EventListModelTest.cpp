@@ -218,12 +218,27 @@ private slots:
         QVERIFY(m_model->index(1).data(EventListModel::IconImageKeyRole).toString() != key);
     }
 
-    void refreshRecomputesEveryRow()
+    // A refresh reports only values that moved: none at the same moment,
+    // and only the clock-bound roles of the rows a view has read a day later.
+    void refreshReportsOnlyWhatMoved()
     {
+        for (int row = 0; row < 2; ++row) {
+            QVERIFY(!m_model->index(row).data(EventListModel::CountTextRole).toString().isEmpty());
+        }
         Spies spies(m_model.get());
         m_model->refresh();
+        QCOMPARE(spies.changed.count(), 0);
+        Clock::advance(24 * 3600 * 1000);
+        m_model->refresh();
         QCOMPARE(spies.changed.count(), 1);
-        QCOMPARE(spies.changed.first().at(1).toModelIndex().row(), 2);
+        QCOMPARE(spies.changed.first().at(0).toModelIndex().row(), 0);
+        QCOMPARE(spies.changed.first().at(1).toModelIndex().row(), 1); // row 2 was never read
+        const auto roles = spies.changed.first().at(2).value<QList<int>>();
+        QVERIFY(roles.contains(EventListModel::CountTextRole));
+        QVERIFY(!roles.contains(EventListModel::NameRole));
+        QCOMPARE(spies.inserted.count() + spies.removed.count() + spies.moved.count() +
+                     spies.reset.count(),
+                 0);
     }
 };
 

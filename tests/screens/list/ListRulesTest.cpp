@@ -169,10 +169,15 @@ private slots:
         QCOMPARE(ListLayout::heightBeforeClone(items(three), 3), 301.0);
         const QList<Event> four = events({"A", "B", "C", "D"});
         // Deleting one of four takes the search bar away: 36 + 3 x 54 + 10.
-        QCOMPARE(ListLayout::heightBeforeDelete(items(four), four[1].idText(), 4), 208.0);
-        // An id that is not there leaves the rows (but the count still drops).
-        QCOMPARE(ListLayout::heightBeforeDelete(items(four), QStringLiteral("nope"), 4),
-                 36 + 4 * 54 + 10.0);
+        QCOMPARE(ListLayout::heightBeforeDelete(items(four), four[1].idText()), 208.0);
+        // An id that is not there leaves the rows and the search bar.
+        QCOMPARE(ListLayout::heightBeforeDelete(items(four), QStringLiteral("nope")),
+                 75 + 4 * 54 + 10.0);
+        // A repeated id goes with all its rows: five rows become three, and
+        // the search bar goes too.
+        QList<Event> repeated = four;
+        repeated.insert(2, four[1]);
+        QCOMPARE(ListLayout::heightBeforeDelete(items(repeated), four[1].idText()), 208.0);
         // Twelve rows already fill the panel: cloning does not grow it.
         QList<Event> twelve;
         for (int i = 0; i < 12; ++i) {

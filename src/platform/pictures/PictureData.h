@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Pictures as the event form stores them: small PNGs made from a file on disk
+// or from a website icon's bytes.
+namespace PictureData {
+
+// Side of the square canvas a picture file is drawn into, and the most a
+// website icon keeps on either side.
+inline constexpr int kIconSide = 128;
+
+// A picture file made into an event's icon: decoded within the limits, an SVG rendered straight to
+// 128 x 128, anything else drawn stretched into a 128 x 128 RGBA canvas; PNG bytes. Empty when the
+// file cannot be read or is not a usable image.
+[[nodiscard]] QByteArray iconFromFile(const QString& path);
+
+// Scales to fit within maxSize x maxSize keeping the aspect ratio, never enlarging; PNG bytes.
+// Bytes that cannot be decoded are returned unchanged.
+[[nodiscard]] QByteArray resizeImageData(const QByteArray& bytes, int maxSize);
+
+} // namespace PictureData

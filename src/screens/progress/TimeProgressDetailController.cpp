@@ -1,0 +1,65 @@
+#include "TimeProgressDetailController.h"
+
+#include "AppContext.h"
+#include "DateCalculator.h"
+#include "EventStore.h"
+#include "LocalCalendar.h"
+#include "ProgressText.h"
+
+TimeProgressDetailController::TimeProgressDetailController(QObject* parent)
+    : TimeProgressDetailController(AppContext::store(), parent)
+{
+}
+
+TimeProgressDetailController::TimeProgressDetailController(EventStore* store, QObject* parent)
+    : QObject(parent), m_store(store)
+{
+}
+
+void TimeProgressDetailController::setPeriod(const QString& period)
+{
+    if (period != m_period) {
+        m_period = period;
+        refresh();
+    }
+}
+
+void TimeProgressDetailController::refresh()
+{
+    const auto period = fromRawValue<TimeProgressPeriod>(m_period);
+    if (!period) {
+        m_progress = 0;
+        m_title.clear();
+        m_infoLine.clear();
+        m_percentageText.clear();
+        emit changed();
+        return;
+    }
+    LocalCalendar& calendar = LocalCalendar::current();
+    const auto facts = calendar.facts(calendar.today());
+    m_progress = DateCalculator::timeProgress(*period);
+    m_title = ProgressText::title(*period, facts ? facts->year : 0);
+    m_infoLine = ProgressText::infoLine(*period, DateCalculator::periodInfo(*period));
+    m_percentageText = ProgressText::percentage(m_progress);
+    emit changed();
+}
+
+void TimeProgressDetailController::remove()
+{
+    const auto period = fromRawValue<TimeProgressPeriod>(m_period);
+    if (!m_store || !period) {
+        return;
+    }
+    // Only an enabled period has a detail screen: toggling takes it off.
+    if (m_store->enabledProgressPeriods().contains(m_period)) {
+        m_store->toggleProgress(*period);
+    }
+    m_store->navigateToRoot();
+}
+
+void TimeProgressDetailController::back()
+{
+    if (m_store) {
+        m_store->navigateBack();
+    }
+}

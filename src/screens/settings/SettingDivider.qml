@@ -1,0 +1,7 @@
+import QtQuick
+import Kestrum
+
+// The inset separator between settings sections.
+InsetDivider {
+    verticalPadding: 2
+}

@@ -1,0 +1,206 @@
+#include "SettingsController.h"
+
+#include "AppContext.h"
+#include "Clock.h"
+#include "EventFile.h"
+#include "EventJson.h"
+#include "EventStore.h"
+#include "LocaleText.h"
+#include "PanelDialogs.h"
+#include "StoreConsole.h"
+#include "Strings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSaveFile>
+
+namespace {
+
+QString jsonFilter()
+{
+    return Strings::text("json_files") + QStringLiteral(" (*.json)");
+}
+
+} // namespace
+
+SettingsController::SettingsController(QObject* parent)
+    : SettingsController(AppContext::store(), LoginItem::forThisApp(), parent)
+{
+}
+
+SettingsController::SettingsController(EventStore* store, const LoginItem& loginItem,
+                                       QObject* parent)
+    : QObject(parent), m_store(store), m_loginItem(loginItem),
+      m_launchAtLogin(loginItem.isEnabled())
+{
+    m_statusTimer.setSingleShot(true);
+    m_statusTimer.setInterval(kStatusDurationMs);
+    connect(&m_statusTimer, &QTimer::timeout, this, [this] {
+        // The colour stays: only the text goes.
+        m_statusMessage.clear();
+        emit statusChanged();
+    });
+    if (m_store) {
+        connect(m_store, &EventStore::storageMethodChanged, this,
+                &SettingsController::storageChanged);
+        connect(m_store, &EventStore::syncFolderChanged, this, &SettingsController::storageChanged);
+    }
+}
+
+void SettingsController::setLaunchAtLogin(bool enabled)
+{
+    if (enabled == m_launchAtLogin) {
+        return;
+    }
+    m_launchAtLogin = enabled;
+    emit launchAtLoginChanged();
+    if (const QString error = m_loginItem.setEnabled(enabled); !error.isEmpty()) {
+        StoreConsole::printLine(QStringLiteral("Failed to toggle launch at login: ") + error);
+    }
+}
+
+QStringList SettingsController::storageNames() const
+{
+    return {Strings::text("local"), Strings::text("icloud")};
+}
+
+int SettingsController::storageIndex() const
+{
+    return m_store && m_store->storageMethod() == StorageMethod::iCloud ? 1 : 0;
+}
+
+bool SettingsController::storagePickerEnabled() const
+{
+    return m_store &&
+           (m_store->iCloudAvailable() || m_store->storageMethod() != StorageMethod::local);
+}
+
+bool SettingsController::showsSyncFolderNote() const
+{
+    return m_store && !m_store->iCloudAvailable() &&
+           m_store->storageMethod() == StorageMethod::local;
+}
+
+QString SettingsController::syncFolderText() const
+{
+    return m_store ? QDir::toNativeSeparators(m_store->syncFolder()) : QString();
+}
+
+QString SettingsController::sectionTitle(const QString& key) const
+{
+    const QByteArray utf8 = key.toUtf8();
+    return LocaleText::upper(
+        Strings::text(std::string_view(utf8.constData(), size_t(utf8.size()))));
+}
+
+void SettingsController::selectStorage(int index)
+{
+    if (!m_store) {
+        return;
+    }
+    const StorageMethod method = index == 1 ? StorageMethod::iCloud : StorageMethod::local;
+    if (method == m_store->storageMethod()) {
+        return;
+    }
+    m_store->switchStorage(method);
+    showStatus(
+        Strings::text(method == StorageMethod::iCloud ? "switched_to_icloud" : "switched_to_local"),
+        false);
+}
+
+void SettingsController::chooseSyncFolder()
+{
+    if (!m_store) {
+        return;
+    }
+    PanelDialogs::Request request;
+    request.kind = PanelDialogs::Kind::ChooseFolder;
+    request.title = Strings::text("choose_sync_folder_title");
+    request.startFolder = m_store->suggestedSyncFolder();
+    const QString folder = PanelDialogs::run(request);
+    if (folder.isEmpty()) {
+        return;
+    }
+    m_store->setSyncFolder(folder);
+    emit storageChanged(); // the folder may be the same path, newly made
+    showStatus(Strings::format("sync_folder_chosen", {QDir::toNativeSeparators(folder)}), false);
+}
+
+void SettingsController::exportJSON()
+{
+    if (!m_store) {
+        return;
+    }
+    const QByteArray bytes = EventJson::encode(m_store->events());
+    if (bytes.isEmpty()) {
+        showStatus(Strings::text("failed_to_encode"), true);
+        return;
+    }
+    PanelDialogs::Request request;
+    request.kind = PanelDialogs::Kind::SaveFile;
+    request.title = Strings::text("export_json");
+    request.nameFilter = jsonFilter();
+    request.proposedName = QStringLiteral("events.json");
+    const QString path = PanelDialogs::run(request);
+    if (path.isEmpty()) {
+        return;
+    }
+    // A temporary file renamed over the target: a failed export leaves the
+    // file that was there as it was.
+    QSaveFile file(path);
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    showStatus(Strings::text(written ? "exported" : "export_failed"), !written);
+}
+
+void SettingsController::importJSON()
+{
+    if (!m_store) {
+        return;
+    }
+    PanelDialogs::Request request;
+    request.kind = PanelDialogs::Kind::OpenFile;
+    request.title = Strings::text("import_json");
+    request.nameFilter = jsonFilter();
+    const QString path = PanelDialogs::run(request);
+    if (path.isEmpty()) {
+        return;
+    }
+    const EventFile::ReadResult file = EventFile::read(path);
+    const EventJson::DecodeResult decoded = file.exists && file.ok()
+                                                ? EventJson::decode(file.bytes, Clock::now())
+                                                : EventJson::DecodeResult{{}, file.error};
+    if (!file.exists || !decoded.ok()) {
+        showStatus(Strings::text("import_failed"), true);
+        return;
+    }
+    // A plain replacement: the file's records as they are, duplicates too.
+    m_store->setEvents(decoded.events);
+    const bool saved = m_store->save();
+    showStatus(Strings::text(saved ? "imported" : "import_save_failed"), !saved);
+}
+
+void SettingsController::showStatus(const QString& message, bool isError)
+{
+    m_statusMessage = message;
+    m_statusIsError = isError;
+    m_statusTimer.start();
+    emit statusChanged();
+}
+
+void SettingsController::refresh()
+{
+    emit storageChanged();
+}
+
+void SettingsController::back()
+{
+    if (m_store) {
+        m_store->navigateBack();
+    }
+}
+
+void SettingsController::quit()
+{
+    QCoreApplication::quit();
+}

@@ -1,0 +1,63 @@
+import QtQuick
+import Kestrum
+
+// Two segments, local and the sync folder. Shows `currentIndex` and reports
+// a choice; the owner decides what it does.
+Item {
+    id: picker
+    property var names: []
+    property int currentIndex: 0
+    signal selected(int index)
+
+    implicitWidth: 140
+    implicitHeight: 20
+    opacity: enabled ? 1 : 0.4
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 5
+        color: Qt.rgba(1, 1, 1, 0.1)
+    }
+    Row {
+        anchors.fill: parent
+        anchors.margins: 1
+        Repeater {
+            model: picker.names
+            delegate: Item {
+                id: segment
+                required property int index
+                required property string modelData
+                readonly property bool current: index === picker.currentIndex
+                objectName: "segment" + index
+                width: (picker.width - 2) / 2
+                height: picker.height - 2
+                Accessible.role: Accessible.RadioButton
+                Accessible.name: modelData
+                Accessible.checkable: true
+                Accessible.checked: current
+                Accessible.onPressAction: if (picker.enabled) picker.selected(index)
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 4
+                    color: segment.current ? Qt.rgba(1, 1, 1, 0.28) : "transparent"
+                }
+                Text {
+                    anchors.centerIn: parent
+                    width: parent.width - 6
+                    horizontalAlignment: Text.AlignHCenter
+                    text: segment.modelData
+                    font.family: DS.subheadlineFont.family
+                    font.pixelSize: DS.subheadlineFont.pixelSize
+                    color: DS.primaryColor
+                    elide: Text.ElideRight
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    enabled: picker.enabled
+                    onClicked: picker.selected(segment.index)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,19 @@
+#include "AppIcon.h"
+
+#include <array>
+
+QIcon AppIcon::pixmaps()
+{
+    static constexpr std::array kSizes{16, 22, 24, 32, 36, 48, 64, 128, 256};
+    QIcon icon;
+    for (const int size : kSizes) {
+        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(id()),
+                     QSize(size, size));
+    }
+    return icon;
+}
+
+QIcon AppIcon::themed()
+{
+    return QIcon::fromTheme(id(), pixmaps());
+}

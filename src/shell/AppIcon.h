@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+// Kestrum's application icon. The pixmaps are compiled into the binary; the
+// installed theme's icon of the same name wins where there is one, so a
+// desktop's own scaling and theme overrides apply.
+class AppIcon
+{
+public:
+    // The reverse-DNS id the desktop entry, the theme icon and the
+    // AppStream metainfo share.
+    [[nodiscard]] static QString id() { return QStringLiteral("org.kestrum.Kestrum"); }
+    // Every size compiled in, from 16 to 256 pixels.
+    [[nodiscard]] static QIcon pixmaps();
+    // The theme's icon named id(), with pixmaps() where the theme has none.
+    [[nodiscard]] static QIcon themed();
+};

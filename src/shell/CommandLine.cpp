@@ -1,0 +1,35 @@
+#include "CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+CommandLine::Outcome CommandLine::parse(const QStringList& arguments, QTextStream& out,
+                                        QTextStream& err)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Counts the days until and since the dates that matter, from the system "
+                       "tray.\nStarting it while it runs opens the running one's panel."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    if (!parser.parse(arguments)) {
+        err << parser.errorText() << '\n' << "Try '--help' for the options." << Qt::endl;
+        return Outcome::exitError;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        err << "Unexpected argument: " << parser.positionalArguments().constFirst() << '\n'
+            << "Try '--help' for the options." << Qt::endl;
+        return Outcome::exitError;
+    }
+    if (parser.isSet(help)) {
+        out << parser.helpText() << Qt::flush;
+        return Outcome::exitOk;
+    }
+    if (parser.isSet(version)) {
+        out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion()
+            << Qt::endl;
+        return Outcome::exitOk;
+    }
+    return Outcome::run;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+
+class QTextStream;
+
+// The command line: --help and --version, nothing else. Kestrum keeps its
+// settings in the settings screen, not in options.
+class CommandLine
+{
+public:
+    enum class Outcome {
+        run,       // no option: start the app
+        exitOk,    // help or version was printed
+        exitError, // an unknown option or argument; the error was printed
+    };
+
+    // Parses `arguments` (the program name first). Needs a QCoreApplication
+    // for the program's name and version.
+    [[nodiscard]] static Outcome parse(const QStringList& arguments, QTextStream& out,
+                                       QTextStream& err);
+};

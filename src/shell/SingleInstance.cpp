@@ -1,0 +1,103 @@
+#include "SingleInstance.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kConnectTimeoutMs = 500;
+constexpr int kLockTimeoutMs = 3000;
+const QByteArray kActivate = QByteArrayLiteral("activate\n");
+
+// The display as a file-name part: ":1.0" and ":1" are the same session.
+QString displayKey(const QString& display)
+{
+    QString key = display;
+    key.remove(QRegularExpression(QStringLiteral("\\.\\d+$")));
+    key.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+    return key.isEmpty() ? QStringLiteral("none") : key;
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(QString socketPath, QObject* parent)
+    : QObject(parent), m_path(std::move(socketPath))
+{
+    connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
+}
+
+QString SingleInstance::socketPathFor(const QString& runtimeDir, const QString& display,
+                                      uint userId, const QString& tempDir)
+{
+    const QString key = displayKey(display);
+    if (!runtimeDir.isEmpty() && QFileInfo(runtimeDir).isDir()) {
+        return QDir(runtimeDir).filePath(QStringLiteral("org.kestrum.Kestrum-%1.socket").arg(key));
+    }
+    return QDir(tempDir).filePath(
+        QStringLiteral("org.kestrum.Kestrum-%1-%2.socket").arg(userId).arg(key));
+}
+
+QString SingleInstance::defaultSocketPath()
+{
+    // A Wayland session keeps its DISPLAY for XWayland, so its socket name
+    // decides; on X11 DISPLAY alone does.
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    const QString display =
+        wayland.isEmpty() ? qEnvironmentVariable("DISPLAY") : QStringLiteral("wayland-") + wayland;
+    return socketPathFor(qEnvironmentVariable("XDG_RUNTIME_DIR"), display, ::getuid(),
+                         QDir::tempPath());
+}
+
+SingleInstance::Role SingleInstance::claim()
+{
+    QLockFile lock(m_path + QStringLiteral(".lock"));
+    // A lock left by a killed start is taken over at once (its process is gone).
+    const bool locked = lock.tryLock(kLockTimeoutMs);
+    if (handOver()) {
+        return Role::secondary;
+    }
+    // Nothing answers: whatever socket file is there is stale.
+    QLocalServer::removeServer(m_path);
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server.listen(m_path)) {
+        QTextStream(stdout) << "Kestrum: cannot listen on " << m_path << ": "
+                            << m_server.errorString() << Qt::endl;
+        return Role::alone;
+    }
+    if (locked) {
+        lock.unlock();
+    }
+    return Role::primary;
+}
+
+bool SingleInstance::handOver() const
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_path);
+    if (!socket.waitForConnected(kConnectTimeoutMs)) {
+        return false;
+    }
+    socket.write(kActivate);
+    const bool sent = socket.waitForBytesWritten(kConnectTimeoutMs);
+    socket.disconnectFromServer();
+    return sent;
+}
+
+void SingleInstance::onNewConnection()
+{
+    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            while (socket->canReadLine()) {
+                if (socket->readLine() == kActivate) {
+                    emit activationRequested();
+                }
+            }
+        });
+    }
+}

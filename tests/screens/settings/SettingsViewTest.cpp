@@ -1,0 +1,132 @@
+#include "AppContext.h"
+#include "LoginItem.h"
+#include "PanelDialogs.h"
+#include "SettingsController.h"
+#include "StoreTestSupport.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KestrumPlugin)
+
+// The settings screen drawn offscreen and used with the mouse: what shows
+// for which storage state, the launch-at-login switch writing its entry,
+// and the status line's colours.
+class SettingsViewTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempHome> m_home;
+    std::unique_ptr<EventStore> m_store;
+    std::unique_ptr<QQuickView> m_view;
+
+    void show()
+    {
+        m_store = m_home->makeStore();
+        AppContext::setStore(m_store.get());
+        m_view = std::make_unique<QQuickView>();
+        m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
+        m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+        m_view->resize(340, 387);
+        m_view->setSource(QUrl(QStringLiteral("qrc:/Kestrum/settings/SettingsView.qml")));
+        QVERIFY2(m_view->status() == QQuickView::Ready,
+                 qPrintable(m_view->errors().isEmpty() ? QString()
+                                                       : m_view->errors().first().toString()));
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    }
+    template<typename T = QQuickItem> T* child(const char* name) const
+    {
+        return m_view->rootObject()->findChild<T*>(QLatin1String(name));
+    }
+    SettingsController* controller() const
+    {
+        return m_view->rootObject()->property("controller").value<SettingsController*>();
+    }
+    void click(QQuickItem* item)
+    {
+        QVERIFY(item);
+        const QPoint centre =
+            item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre);
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TempHome>();
+        qputenv("XDG_CONFIG_HOME", m_home->path(QStringLiteral(".config")).toUtf8());
+    }
+    void cleanup()
+    {
+        m_view.reset();
+        AppContext::setStore(nullptr);
+        m_store.reset();
+        m_home.reset();
+        PanelDialogs::setRunner({});
+    }
+
+    void withoutASyncFolder()
+    {
+        show();
+        QVERIFY(child("syncFolderNote")->isVisible());
+        QVERIFY(!child("storagePicker")->isEnabled());
+        QVERIFY(!child("syncFolderPath")->isVisible());
+        QVERIFY(!child("statusLine")->isVisible());
+        QStringList titles;
+        for (QQuickItem* item : m_view->rootObject()->findChildren<QQuickItem*>()) {
+            if (QString(item->metaObject()->className()).startsWith("SectionHeader")) {
+                titles.append(item->property("title").toString());
+            }
+        }
+        QCOMPARE(titles, QStringList({"GENERAL", "DATA", "ABOUT"}));
+    }
+
+    void withASyncFolderInUse()
+    {
+        m_home->chooseSyncFolder();
+        m_home->makeSyncFolder();
+        m_home->settings().setValue("storageMethod", "iCloud");
+        show();
+        QVERIFY(!child("syncFolderNote")->isVisible());
+        QVERIFY(child("storagePicker")->isEnabled());
+        QCOMPARE(child("storagePicker")->property("currentIndex").toInt(), 1);
+        QCOMPARE(child("syncFolderPath")->property("text").toString(), m_home->syncFolder());
+
+        click(child("segment0"));
+        QCOMPARE(m_store->storageMethod(), StorageMethod::local);
+        auto* status = child("statusLine");
+        QVERIFY(status->isVisible());
+        QCOMPARE(status->property("text").toString(),
+                 QStringLiteral("Now storing events on this computer"));
+        const QColor green = status->property("color").value<QColor>();
+        QVERIFY(green.green() > green.red());
+
+        PanelDialogs::setRunner(
+            [](const PanelDialogs::Request&) { return QStringLiteral("/nonexistent/x.json"); });
+        click(child("importRow"));
+        const QColor red = status->property("color").value<QColor>();
+        QVERIFY(red.red() > red.green());
+    }
+
+    void theLaunchAtLoginSwitch()
+    {
+        show();
+        auto* toggle = child("launchAtLoginSwitch");
+        QVERIFY(!toggle->property("checked").toBool());
+        const LoginItem item = LoginItem::forThisApp();
+        click(toggle);
+        QVERIFY(toggle->property("checked").toBool());
+        QVERIFY(item.isEnabled());
+        click(toggle);
+        QVERIFY(!toggle->property("checked").toBool());
+        QVERIFY(!QFileInfo::exists(item.entryPath()));
+    }
+};
+
+QTEST_MAIN(SettingsViewTest)
+#include "SettingsViewTest.moc"

@@ -1,0 +1,65 @@
+#include "AppIcon.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The application icon: compiled into the binary at every size the tray or
+// the about block asks for, and named from the theme once it is installed
+// (a StatusNotifier host then loads it by name).
+class AppIconTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        QIcon::setThemeSearchPaths(m_searchPaths);
+        QIcon::setThemeName(m_themeName);
+    }
+
+    void everySizeIsCompiledIn()
+    {
+        const QIcon icon = AppIcon::pixmaps();
+        for (const int size : {16, 22, 24, 32, 36, 48, 64, 128, 256}) {
+            const QPixmap pixmap = icon.pixmap(QSize(size, size));
+            QCOMPARE(pixmap.size(), QSize(size, size));
+            // Drawn, not blank: the centre of the calendar page is opaque.
+            QCOMPARE(pixmap.toImage().pixelColor(size / 2, size * 3 / 4).alpha(), 255);
+        }
+        QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
+    }
+
+    void theInstalledThemeIconIsUsedByName()
+    {
+        QTemporaryDir themes;
+        QVERIFY(themes.isValid());
+        // What a desktop without a theme of its own uses (the offscreen
+        // platform names none).
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+        QIcon::setThemeSearchPaths({themes.path()});
+        // Not installed: the compiled-in pixmaps, no name a host could look up.
+        QVERIFY(AppIcon::themed().name().isEmpty());
+        QVERIFY(!AppIcon::themed().pixmap(22).isNull());
+
+        const QString apps = themes.filePath("hicolor/scalable/apps");
+        QVERIFY(QDir().mkpath(apps));
+        QFile index(themes.filePath("hicolor/index.theme"));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=Hicolor\nDirectories=scalable/apps\n\n"
+                    "[scalable/apps]\nSize=256\nMinSize=8\nMaxSize=512\nType=Scalable\n");
+        index.close();
+        QVERIFY(QFile::copy(":/icons/org.kestrum.Kestrum.svg", apps + "/org.kestrum.Kestrum.svg"));
+        QIcon::setThemeSearchPaths({themes.path()});
+        QCOMPARE(AppIcon::themed().name(), AppIcon::id());
+    }
+
+private:
+    QStringList m_searchPaths = QIcon::themeSearchPaths();
+    QString m_themeName = QIcon::themeName();
+};
+
+QTEST_MAIN(AppIconTest)
+#include "AppIconTest.moc"
