@@ -354,16 +354,49 @@ bool isNumberByte(char c)
     return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
 }
 
+// Whether simdjson can hold a number token: a malformed one counts as held,
+// so that the parser still refuses it.
+bool fitsSimdjson(const std::string& token)
+{
+    const bool integer = token.find_first_of(".eE") == std::string::npos;
+    errno = 0;
+    char* end = nullptr;
+    double value = 0;
+    if (!integer) {
+        value = std::strtod(token.c_str(), &end);
+    } else if (token[0] == '-') {
+        (void)std::strtoll(token.c_str(), &end, 10);
+    } else {
+        (void)std::strtoull(token.c_str(), &end, 10);
+    }
+    const bool whole = end == token.c_str() + token.size();
+    // A double that underflows reads as zero, which simdjson accepts.
+    return !whole || errno != ERANGE || (!integer && std::fabs(value) < 1);
+}
+
+// A number simdjson can hold in place of one it cannot: the same integer
+// written as a double, or the largest double when even that overflows.
+QByteArray heldBySimdjson(const std::string& token)
+{
+    errno = 0;
+    (void)std::strtod(token.c_str(), nullptr);
+    if (errno == ERANGE) {
+        return token[0] == '-' ? QByteArrayLiteral("-1e308") : QByteArrayLiteral("1e308");
+    }
+    return QByteArray(token.data(), qsizetype(token.size())) + ".0";
+}
+
 // simdjson's tree refuses a number it cannot hold (an integer beyond 64 bits,
 // a double beyond its range) wherever it stands, so one such value under an
 // unknown key would make the whole file unreadable. This copy of the document
-// writes those numbers as doubles simdjson can hold: an integer gets ".0", an
-// overflowing double becomes +-1e308. Both are still no valid
-// "manualSortOrder". Texts inside strings and malformed numbers stay as they
-// are, for the parser to judge. Empty when no number needed it.
+// writes those numbers as doubles simdjson can hold (heldBySimdjson), which
+// are still no valid "manualSortOrder". Texts inside strings and malformed
+// numbers stay as they are, for the parser to judge. Empty when no number
+// needed it.
 std::optional<QByteArray> withNumbersInRange(QByteArrayView json)
 {
     QByteArray result;
+    bool changed = false;
     qsizetype copied = 0;
     qsizetype i = 0;
     const qsizetype size = json.size();
@@ -385,30 +418,14 @@ std::optional<QByteArray> withNumbersInRange(QByteArrayView json)
             ++i;
         }
         const std::string token(json.data() + start, std::size_t(i - start));
-        const bool integer = token.find_first_of(".eE") == std::string::npos;
-        const bool negative = token[0] == '-';
-        errno = 0;
-        char* end = nullptr;
-        if (integer) {
-            if (negative) {
-                (void)std::strtoll(token.c_str(), &end, 10);
-            } else {
-                (void)std::strtoull(token.c_str(), &end, 10);
-            }
-        } else {
-            (void)std::strtod(token.c_str(), &end);
+        if (!fitsSimdjson(token)) {
+            result.append(json.data() + copied, start - copied);
+            result.append(heldBySimdjson(token));
+            copied = i;
+            changed = true;
         }
-        const bool whole = end == token.c_str() + token.size();
-        if (!whole || errno != ERANGE ||
-            (!integer && std::fabs(std::strtod(token.c_str(), nullptr)) < 1)) {
-            continue; // in range, malformed (the parser says so), or an underflow simdjson takes
-        }
-        result.append(json.data() + copied, start - copied);
-        result.append(integer ? QByteArray(token.data(), qsizetype(token.size())) + ".0"
-                              : QByteArray(negative ? "-1e308" : "1e308"));
-        copied = i;
     }
-    if (copied == 0) {
+    if (!changed) {
         return std::nullopt;
     }
     result.append(json.data() + copied, size - copied);
@@ -430,9 +447,10 @@ EventJson::DecodeResult EventJson::decode(QByteArrayView json, const QDateTime& 
     }
     // The parser copies the input into a padded buffer of its own. Its
     // default depth limit (1024) would refuse a deeply nested value under an
-    // unknown key; it builds the tree without recursion, so the limit only
-    // sizes two small arrays and may grow with the input.
-    constexpr std::size_t kMaxDepth = std::size_t(1) << 20;
+    // unknown key. It builds the tree without recursion, so the limit only
+    // sizes two small arrays; it stays finite so that a file made to hurt
+    // (100,000 levels) is still refused.
+    constexpr std::size_t kMaxDepth = 10000;
     simdjson::dom::parser parser;
     if (const auto error = parser.allocate(std::size_t(json.size()),
                                            std::min(std::size_t(json.size()) / 2 + 2, kMaxDepth))) {

@@ -93,6 +93,8 @@ void EventJsonReaderTest::readingRules_data()
         << document(R"("extra":-9223372036854775809,"more":[123456789012345678901234567890],)"
                     R"("text":"1e999 99999999999999999999","big":18446744073709551616)")
         << base;
+    QTest::addRow("unknown 400-digit integer")
+        << document("\"extra\":-9" + QByteArray(399, '0')) << base;
     QTest::addRow("unknown double beyond range")
         << document(R"("extra":1.5e400,"minus":-2E+999,"tiny":1e-400)") << base;
     QTest::addRow("unknown value nested 3000 deep")
@@ -169,8 +171,11 @@ void EventJsonReaderTest::badDocuments_data()
         << document(R"("extra":012345678901234567890123)") << "not valid JSON";
     QTest::addRow("byte-order mark twice")
         << "\xEF\xBB\xBF\xEF\xBB\xBF" + document() << "not valid JSON";
-    QTest::addRow("too deep") << QByteArray(5000, '[') + QByteArray(5000, ']')
-                              << "element 0: expected an object";
+    QTest::addRow("deep") << QByteArray(5000, '[') + QByteArray(5000, ']')
+                          << "element 0: expected an object";
+    QTest::addRow("too deep under an unknown key")
+        << document("\"extra\":" + QByteArray(20000, '[') + QByteArray(20000, ']'))
+        << "not valid JSON";
     QTest::addRow("element not an object") << QByteArray("[1]") << "element 0: expected an object";
     QTest::addRow("null element") << QByteArray("[null]") << "element 0: expected an object";
 
