@@ -31,7 +31,12 @@ std::unique_ptr<icu::TimeZone> build(const QByteArray& ianaId)
         return nullptr;
     }
     const QDateTime first = QDateTime::fromMSecsSinceEpoch(kFirstMSecs, Qt::UTC);
-    const TransitionTimeZone::Transition initial = offsetsOf(zone.offsetData(first));
+    // offsetData() has nothing to say for a zone without transitions (UTC).
+    QTimeZone::OffsetData before;
+    before.atUtc = first;
+    before.offsetFromUtc = zone.offsetFromUtc(first);
+    before.daylightTimeOffset = zone.daylightTimeOffset(first);
+    const TransitionTimeZone::Transition initial = offsetsOf(before);
 
     std::vector<TransitionTimeZone::Transition> transitions;
     TransitionTimeZone::Transition current = initial;
