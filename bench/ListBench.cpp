@@ -2,13 +2,16 @@
 // the time to the first rendered frame (the rows are built lazily, so the two
 // should stay close), the model's share of it, and how many row delegates
 // exist after opening and after scrolling the whole list (only the visible
-// rows should ever be built, then reused).
+// rows should ever be built, then reused). Also the cost of an opening of the
+// panel a day later, which refreshes every row's clock-bound values (only the
+// rows already built have values to recompute).
 //
 // Run: QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software build/bench/bench_list
 #include "AppContext.h"
 #include "Clock.h"
 #include "EventListModel.h"
 #include "EventStore.h"
+#include "PopoverHost.h"
 
 #include <algorithm>
 #include <QElapsedTimer>
@@ -73,6 +76,8 @@ struct Opening
     int rowsAfterOpening = 0;
     int rowsAfterScrolling = 0;
     int scrollSteps = 0;
+    double reopenMs = 0;
+    int rowsSignalled = 0;
 };
 
 Opening openList(int eventCount, bool scroll)
@@ -108,6 +113,27 @@ Opening openList(int eventCount, bool scroll)
     QSet<QQuickItem*> seen;
     collectRows(view.contentItem(), seen);
     result.rowsAfterOpening = int(seen.size());
+
+    // The panel opened again the next day: the refresh and the frame after it.
+    auto* model = view.rootObject()
+                      ->property("controller")
+                      .value<QObject*>()
+                      ->property("model")
+                      .value<EventListModel*>();
+    QObject::connect(model, &QAbstractItemModel::dataChanged, model,
+                     [&](const QModelIndex& from, const QModelIndex& to) {
+                         result.rowsSignalled += to.row() - from.row() + 1;
+                     });
+    PopoverHost::instance()->setPanelShown(false);
+    Clock::advance(24 * 3600 * 1000);
+    QElapsedTimer reopen;
+    reopen.start();
+    PopoverHost::instance()->setPanelShown(true);
+    view.update();
+    waitForFrame(&view);
+    result.reopenMs = double(reopen.nsecsElapsed()) / 1e6;
+    PopoverHost::instance()->setPanelShown(false);
+    Clock::advance(-24 * 3600 * 1000);
     if (scroll) {
         auto* list = view.rootObject()->findChild<QQuickItem*>(QStringLiteral("eventList"));
         const double contentHeight = list->property("contentHeight").toDouble();
@@ -147,22 +173,26 @@ int main(int argc, char** argv)
     for (int count : {10, 10000}) {
         QList<double> frames;
         QList<double> models;
+        QList<double> reopens;
         Opening last;
         for (int run = 0; run < kRuns; ++run) {
             last = openList(count, run == kRuns - 1);
             frames.append(last.firstFrameMs);
             models.append(last.modelMs);
+            reopens.append(last.reopenMs);
         }
         out << QStringLiteral("%1 events: first frame %2 ms (median of %3), model %4 ms, rows "
                               "built on opening %5, distinct rows after scrolling all %6 "
-                              "(%7 steps)\n")
+                              "(%7 steps); reopened a day later %8 ms, %9 rows refreshed\n")
                    .arg(count)
                    .arg(median(frames), 0, 'f', 1)
                    .arg(kRuns)
                    .arg(median(models), 0, 'f', 1)
                    .arg(last.rowsAfterOpening)
                    .arg(last.rowsAfterScrolling)
-                   .arg(last.scrollSteps);
+                   .arg(last.scrollSteps)
+                   .arg(median(reopens), 0, 'f', 1)
+                   .arg(last.rowsSignalled);
     }
     return 0;
 }

@@ -3,12 +3,13 @@
 // settings, so it never reads or writes the user's own.
 //
 //   kestrum-render --out panel.png [--screen list] [--events events.json]
-//                  [--setting key=value ...]
+//                  [--setting key=value ...] [--now 2026-03-05T12:00:00Z]
 //
 // Screens: list, settings, timeProgress, form, detail[:N], edit[:N],
 // progressDetail:PERIOD, progressEdit:PERIOD (N counts from 0 in list order).
 
 #include "AppContext.h"
+#include "Clock.h"
 #include "EventStore.h"
 #include "PopoverHost.h"
 #include "PopoverSizer.h"
@@ -118,7 +119,11 @@ int main(int argc, char** argv)
     const QCommandLineOption settingOption(QStringLiteral("setting"),
                                            QStringLiteral("A preference, key=value (repeatable)."),
                                            QStringLiteral("key=value"));
-    parser.addOptions({outOption, screenOption, eventsOption, settingOption});
+    const QCommandLineOption nowOption(
+        QStringLiteral("now"),
+        QStringLiteral("The moment to draw at (ISO 8601), so counts repeat."),
+        QStringLiteral("moment"));
+    parser.addOptions({outOption, screenOption, eventsOption, settingOption, nowOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -127,11 +132,22 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    if (parser.isSet(nowOption)) {
+        const QDateTime now = QDateTime::fromString(parser.value(nowOption), Qt::ISODate);
+        if (!now.isValid()) {
+            err << "kestrum-render: --now wants an ISO 8601 moment\n";
+            return 2;
+        }
+        Clock::setNow(now.toUTC());
+    }
+
     QTemporaryDir home;
     if (!home.isValid()) {
         err << "kestrum-render: cannot create a temporary folder\n";
         return 1;
     }
+    // The settings screen reads the autostart entry: never the user's own.
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toUtf8());
     if (parser.isSet(eventsOption)) {
         QDir(home.path()).mkpath(QStringLiteral(".kestrum"));
         const QString target = home.filePath(QStringLiteral(".kestrum/events.json"));

@@ -16,6 +16,19 @@ icu::UnicodeString toUnicode(QStringView text)
                               static_cast<int32_t>(text.size()));
 }
 
+// Without a language (LANG unset, "C" or "POSIX") ICU's default is
+// en_US_POSIX, whose collation orders code points and so tells "e" from "é"
+// and "a" from "A" even at primary strength. The root locale's rules are the
+// neutral choice there.
+icu::Locale collationLocale()
+{
+    const icu::Locale& locale = icu::Locale::getDefault();
+    const char* language = locale.getLanguage();
+    const bool posix = qstrcmp(locale.getVariant(), "POSIX") == 0 || language[0] == '\0' ||
+                       qstricmp(language, "c") == 0 || qstricmp(language, "posix") == 0;
+    return posix ? icu::Locale::getRoot() : locale;
+}
+
 // One collator per locale generation; StringSearch objects borrow it.
 icu::RuleBasedCollator* primaryCollator()
 {
@@ -24,7 +37,7 @@ icu::RuleBasedCollator* primaryCollator()
     if (!collator || generation != Clock::generation()) {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::Collator> created(
-            icu::Collator::createInstance(icu::Locale::getDefault(), status));
+            icu::Collator::createInstance(collationLocale(), status));
         collator.reset(U_SUCCESS(status) ? dynamic_cast<icu::RuleBasedCollator*>(created.get())
                                          : nullptr);
         if (collator) {

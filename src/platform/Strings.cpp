@@ -1,8 +1,10 @@
 #include "Strings.h"
 
+#include "StringsLanguage.h"
 #include "StringsTable.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -34,16 +36,29 @@ qsizetype conversionLength(QStringView format, qsizetype pos)
     return 0;
 }
 
+std::optional<std::string_view> lookUp(std::span<const Strings::Entry> entries,
+                                       std::string_view key)
+{
+    const auto found =
+        std::lower_bound(entries.begin(), entries.end(), key,
+                         [](const Strings::Entry& e, std::string_view k) { return e.key < k; });
+    if (found != entries.end() && found->key == key) {
+        return found->text;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString Strings::text(std::string_view key)
 {
-    const std::span<const Entry> entries = table();
-    const auto found =
-        std::lower_bound(entries.begin(), entries.end(), key,
-                         [](const Entry& e, std::string_view k) { return e.key < k; });
-    const std::string_view text = found != entries.end() && found->key == key ? found->text : key;
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    // The chosen language, then English, then the key itself.
+    std::optional<std::string_view> text = lookUp(table(currentLanguage()), key);
+    if (!text) {
+        text = lookUp(table(), key);
+    }
+    const std::string_view shown = text.value_or(key);
+    return QString::fromUtf8(shown.data(), qsizetype(shown.size()));
 }
 
 QString Strings::fill(QStringView format, std::initializer_list<Argument> arguments)

@@ -2,10 +2,13 @@
 
 #include "AppContext.h"
 #include "AppIcon.h"
+#include "DesktopMotionSetting.h"
 #include "EventStore.h"
+#include "FileDialogRunner.h"
 #include "GlobalClickMonitor.h"
 #include "PanelWindow.h"
 #include "PopoverHost.h"
+#include "ScreenSlide.h"
 #include "UserPreferences.h"
 
 #include <memory>
@@ -35,6 +38,8 @@ AppDelegate::AppDelegate(QSettings* settings, const QString& homeDir, QObject* p
 AppDelegate::~AppDelegate()
 {
     PopoverHost::instance()->setHandler({});
+    PanelDialogs::setRunner({});
+    PopoverHost::instance()->setPanelShown(false);
     if (s_shared == this) {
         s_shared = nullptr;
     }
@@ -66,7 +71,13 @@ void AppDelegate::applicationDidFinishLaunching()
     PopoverHost::instance()->setHandler(
         [this](double height, bool immediate) { animatePopoverHeight(height, immediate); });
     AppContext::setStore(m_store.get());
+    installDialogRunner();
     trace("launch");
+
+    // The desktop's animation switch, asked once; the answer arrives later
+    // and KESTRUM_REDUCE_MOTION still overrides it.
+    m_motionSetting = new DesktopMotionSetting(DesktopMotionSetting::sessionSources(), this);
+    m_motionSetting->read([](bool reduce) { ScreenSlide::setDesktopReducesMotion(reduce); });
 
     configureMenuBarButton();
     configureDidCloseNotification();
@@ -75,6 +86,44 @@ void AppDelegate::applicationDidFinishLaunching()
     // built on the next turn of the event loop, long before a person can
     // click, and at once if a click comes first anyway.
     QTimer::singleShot(0, this, &AppDelegate::ensureContent);
+}
+
+void AppDelegate::installDialogRunner()
+{
+    // The ordinary window of a desktop without a tray is the app itself:
+    // hiding it would quit, so a dialog only holds it open.
+    const QPointer<AppDelegate> self(this);
+    FileDialogRunner::Panel panel;
+    panel.hide = [self] {
+        if (self && self->m_popover->mode() == PanelWindow::Mode::popover) {
+            self->closePopover();
+        }
+    };
+    panel.reopen = [self] {
+        if (!self) {
+            return;
+        }
+        if (self->m_popover->mode() == PanelWindow::Mode::popover) {
+            if (self->m_statusItem) {
+                self->showPopover();
+            }
+        } else {
+            self->m_popover->raise();
+            self->m_popover->requestActivate();
+        }
+    };
+    panel.holdOpen = [self](bool held) {
+        if (!self) {
+            return;
+        }
+        self->m_popover->setHeldOpen(held);
+        if (held) {
+            self->removeClickMonitor();
+        } else if (self->popoverShown() && self->m_popover->mode() == PanelWindow::Mode::popover) {
+            self->addClickMonitor();
+        }
+    };
+    PanelDialogs::setRunner(FileDialogRunner(std::move(panel)));
 }
 
 bool AppDelegate::ensureContent()
@@ -127,6 +176,9 @@ void AppDelegate::configureRightClickMenu()
 
 void AppDelegate::configureDidCloseNotification()
 {
+    // The views hear of every opening and closing, whatever its cause.
+    connect(m_popover.get(), &QWindow::visibleChanged, this,
+            [](bool visible) { PopoverHost::instance()->setPanelShown(visible); });
     connect(m_popover.get(), &PanelWindow::closed, this, [this] {
         m_toggle.panelClosed(m_clock.elapsed());
         trace("closed");

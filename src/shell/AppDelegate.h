@@ -11,6 +11,7 @@
 #include <QSizeF>
 #include <QTimer>
 
+class DesktopMotionSetting;
 class EventStore;
 class GlobalClickMonitor;
 class PanelWindow;
@@ -71,6 +72,8 @@ private:
     void configureRightClickMenu();
     void configureDidCloseNotification();
     void useTrayIfAvailable();
+    // Lets the screens' file dialogs hide the panel or hold it open.
+    void installDialogRunner();
     void showPopover();
     // Builds the panel's view if it is not built yet; false if it cannot be.
     bool ensureContent();
@@ -88,6 +91,7 @@ private:
     QSystemTrayIcon* m_statusItem = nullptr;
     std::unique_ptr<QMenu> m_menu;
     GlobalClickMonitor* m_clickMonitor = nullptr;
+    DesktopMotionSetting* m_motionSetting = nullptr;
     QTimer m_trayWatch;
     bool m_switchingMode = false;
     bool m_trace = false;

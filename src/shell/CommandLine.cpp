@@ -23,7 +23,14 @@ CommandLine::Outcome CommandLine::parse(const QStringList& arguments, QTextStrea
         return Outcome::exitError;
     }
     if (parser.isSet(help)) {
-        out << parser.helpText() << Qt::flush;
+        // Written here rather than by helpText(), which needs an application
+        // object: main() has none yet when it reads the options.
+        out << "Usage: kestrum [options]\n"
+            << parser.applicationDescription() << "\n\n"
+            << "Options:\n"
+            << "  -h, --help     Displays help on the command line options.\n"
+            << "  -v, --version  Displays version information.\n"
+            << Qt::flush;
         return Outcome::exitOk;
     }
     if (parser.isSet(version)) {

@@ -15,8 +15,8 @@ public:
         exitError, // an unknown option or argument; the error was printed
     };
 
-    // Parses `arguments` (the program name first). Needs a QCoreApplication
-    // for the program's name and version.
+    // Parses `arguments` (the program name first). Needs no application
+    // object; the version is QCoreApplication::applicationVersion().
     [[nodiscard]] static Outcome parse(const QStringList& arguments, QTextStream& out,
                                        QTextStream& err);
 };

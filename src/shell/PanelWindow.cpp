@@ -34,7 +34,7 @@ PanelWindow::PanelWindow(QWindow* parent) : QQuickWindow(parent)
     connect(this, &QWindow::activeChanged, this, [this] {
         // The popover closes itself when the focus goes elsewhere, as a
         // transient panel does; the ordinary window stays.
-        if (m_mode == Mode::popover && !isActive() && isVisible()) {
+        if (m_mode == Mode::popover && !m_heldOpen && !isActive() && isVisible()) {
             close();
         }
     });

@@ -35,6 +35,9 @@ public:
     // screen that holds it.
     void showBelow(QRect anchor);
     void close();
+    // While held (a dialog of the panel is open), losing the focus does not
+    // close the popover.
+    void setHeldOpen(bool held) { m_heldOpen = held; }
 
 signals:
     void closed();
@@ -53,4 +56,5 @@ private:
     Mode m_mode = Mode::popover;
     QRect m_anchor;
     bool m_hasAnchor = false;
+    bool m_heldOpen = false;
 };

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "SessionPlatform.h"
 #include "SingleInstance.h"
+#include "StringsLanguage.h"
 #include "SystemZoneWatch.h"
 
 #include <QApplication>
@@ -27,13 +28,18 @@ void nameTheApplication()
 
 int main(int argc, char** argv)
 {
-    // Options first, without a display: `kestrum --help` works anywhere.
+    // Options first, without a display: `kestrum --help` works anywhere. No
+    // application object for this: destroying one runs Qt's clean-up
+    // routines, which would drop Qt Quick's accessibility support.
+    nameTheApplication();
     {
-        QCoreApplication options(argc, argv);
-        nameTheApplication();
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i) {
+            arguments << QString::fromLocal8Bit(argv[i]);
+        }
         QTextStream out(stdout);
         QTextStream err(stderr);
-        switch (CommandLine::parse(QCoreApplication::arguments(), out, err)) {
+        switch (CommandLine::parse(arguments, out, err)) {
         case CommandLine::Outcome::exitOk:
             return 0;
         case CommandLine::Outcome::exitError:
@@ -71,8 +77,18 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // The panel's language as gettext would choose it; numbers and dates
+    // follow the locale through ICU anyway.
+    const QByteArray language = qgetenv("LANGUAGE");
+    const QByteArray lcAll = qgetenv("LC_ALL");
+    const QByteArray lcMessages = qgetenv("LC_MESSAGES");
+    const QByteArray lang = qgetenv("LANG");
+    Strings::useLanguage(Strings::languageFor(language.toStdString(), lcAll.toStdString(),
+                                              lcMessages.toStdString(), lang.toStdString()));
+
     // "Today" follows the system's zone when it changes under the running app.
     SystemZoneWatch zoneWatch;
+
     QSettings settings;
     AppDelegate delegate(&settings, QDir::homePath());
     QObject::connect(&instance, &SingleInstance::activationRequested, &delegate,

@@ -137,10 +137,23 @@ class Desktop:
             timeout=20).stdout
         return "true" in out
 
-    def start_app(self, binary, trace=True):
+    def start_accessibility(self):
+        """The AT-SPI bus on this desktop's session bus, and the app told to
+        expose its tree; this process reads the tree through pyatspi."""
+        if not self.bus_pid:
+            self.start_session_bus()
+        self.env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
+        self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        # pyatspi connects on import, to the bus named here.
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.env["DBUS_SESSION_BUS_ADDRESS"]
+        os.environ["DISPLAY"] = self.display
+
+    def start_app(self, binary, trace=True, wrapper=()):
+        """Starts the app, optionally under a wrapper command such as
+        faketime."""
         if trace:
             self.env["KESTRUM_TRACE"] = "1"
-        self.app = self.spawn([binary], stdout=open(self.app_out, "w"),
+        self.app = self.spawn(list(wrapper) + [binary], stdout=open(self.app_out, "w"),
                               stderr=open(self.app_err, "w"))
         return self.app
 
@@ -230,6 +243,31 @@ class Desktop:
             return []
         with open(self.app_err) as stream:
             return [line.split()[1:] for line in stream if line.startswith("kestrum-trace")]
+
+    def accessible_nodes(self, role_name=None):
+        """(role, name, description, node) of every node of the app's
+        accessibility tree, depth first; only `role_name` ("push button",
+        "heading", ...) when given."""
+        import pyatspi
+        found = []
+
+        def walk(node, depth):
+            if node is None or depth > 40:
+                return
+            try:
+                role = node.getRoleName()
+                if role_name is None or role == role_name:
+                    found.append((role, node.name, node.description, node))
+                children = list(node)
+            except Exception:  # a node that went away while we walked
+                return
+            for child in children:
+                walk(child, depth + 1)
+
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name.lower() == "kestrum":
+                walk(app, 0)
+        return found
 
     def stdout(self):
         if not os.path.exists(self.app_out):

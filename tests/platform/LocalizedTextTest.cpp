@@ -59,6 +59,24 @@ private slots:
         QVERIFY(!LocalizedSearch::contains(QStringLiteral("Påsk"), u"pask"));
     }
 
+    // LANG unset or "C" leaves ICU on en_US_POSIX, whose collation tells case
+    // and accents apart; the search uses the root locale's rules there.
+    void searchWithoutALanguage_data()
+    {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::addRow("en_US_POSIX") << QByteArray("en_US_POSIX");
+        QTest::addRow("C") << QByteArray("C");
+        QTest::addRow("POSIX") << QByteArray("POSIX");
+    }
+    void searchWithoutALanguage()
+    {
+        QFETCH(QByteArray, locale);
+        Clock::setLocale(locale);
+        QVERIFY(LocalizedSearch::contains(QStringLiteral("CAFÉ Crème"), u"cafe creme"));
+        QVERIFY(LocalizedSearch::contains(QStringLiteral("Ölfest"), u"olf"));
+        QVERIFY(!LocalizedSearch::contains(QStringLiteral("Anna"), u"Bob"));
+    }
+
     void emoji_data()
     {
         QTest::addColumn<QString>("text");

@@ -40,6 +40,7 @@ static constexpr std::string_view kUsedKeys[] = {
     // shared chrome and toolbar
     "back",
     "search",
+    "clear",
     "no_events_yet",
     "add_event_button",
     "settings",
@@ -188,10 +189,10 @@ void StringsTest::everyUsedKeyHasAText()
 void StringsTest::keysLookedUpInTheSourcesExist()
 {
     // Catches a key added to a screen but not to the table, as long as it is
-    // looked up literally: Strings::text("key") in C++, Strings.text("key")
-    // from QML.
+    // looked up literally: Strings::text("key") in C++, Tr.text("key") (or
+    // Strings.text) from QML.
     static const QRegularExpression lookup(
-        QStringLiteral("Strings(?:::|\\.)(?:text|format)\\(\\s*\"([^\"\\\\]*)\""));
+        QStringLiteral("(?:Strings(?:::|\\.)|\\bTr\\.)(?:text|format)\\(\\s*\"([^\"\\\\]*)\""));
     QStringList missing;
     int found = 0;
     QDirIterator files(QStringLiteral(KESTRUM_SOURCE_DIR "/src"),
@@ -200,7 +201,9 @@ void StringsTest::keysLookedUpInTheSourcesExist()
     while (files.hasNext()) {
         QFile file(files.next());
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString source = QString::fromUtf8(file.readAll());
+        // Comments may show a lookup as an example; only code counts.
+        static const QRegularExpression comment(QStringLiteral("//[^\n]*"));
+        const QString source = QString::fromUtf8(file.readAll()).remove(comment);
         for (const QRegularExpressionMatch& match : lookup.globalMatch(source)) {
             ++found;
             const QByteArray key = match.captured(1).toUtf8();

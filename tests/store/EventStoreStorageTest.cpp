@@ -1,5 +1,6 @@
 #include "EventJson.h"
 #include "StoreTestSupport.h"
+#include "WithoutRootOverride.h"
 
 #include <csignal>
 #include <QElapsedTimer>
@@ -534,25 +535,22 @@ private slots:
 
     void anUnreadableFileThatCannotBeKeptIsNotReplaced()
     {
-        // A file-size limit (it binds root too) lets the small list through
-        // but not the copy of the large unreadable file.
-        const QByteArray damaged(256 * 1024, '{');
+        // A sync folder this user may not write to: no copy can be kept
+        // next to the unreadable file, so it stays as it is.
         QVERIFY(TempHome::writeFile(m_home->localFile(), bytes(list("local"))));
-        QVERIFY(TempHome::writeFile(m_home->cloudFile(), damaged));
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), "damaged"));
+        QVERIFY(QFile::setPermissions(m_home->syncFolder(), QFile::ReadOwner | QFile::ExeOwner));
         auto store = m_home->makeStore();
         StdoutCapture out;
-        rlimit saved{};
-        QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved;
-        limited.rlim_cur = 64 * 1024;
-        QVERIFY(::setrlimit(RLIMIT_FSIZE, &limited) == 0);
-        store->switchStorage(StorageMethod::iCloud);
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-
+        {
+            WithoutRootOverride asUser;
+            store->switchStorage(StorageMethod::iCloud);
+        }
+        QVERIFY(QFile::setPermissions(m_home->syncFolder(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QCOMPARE(out.count("Failed to migrate storage: "), 1);
-        QCOMPARE(TempHome::readFile(m_home->cloudFile()), damaged);
+        QCOMPARE(TempHome::readFile(m_home->cloudFile()), QByteArray("damaged"));
+        QCOMPARE(QDir(m_home->syncFolder()).entryList(QDir::Files), QStringList{"events.json"});
         QCOMPARE(store->events(), list("local"));
     }
 

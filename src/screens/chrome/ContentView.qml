@@ -11,6 +11,9 @@ Item {
 
     width: 340
     implicitHeight: 440
+    // The keyboard reaches the screen's own focus item only through a chain
+    // of focused scopes: this item, the viewport and the loader.
+    focus: true
 
     BackgroundModifier {
         anchors.fill: parent
@@ -20,10 +23,12 @@ Item {
         id: viewport
         anchors.fill: parent
         clip: true
+        focus: true
 
         Loader {
             id: screenLoader
             objectName: "screenLoader"
+            focus: true
             x: root.slideOffset
             width: viewport.width
             height: viewport.height

@@ -54,21 +54,32 @@ QImage EventIconProvider::roundPicture(const QImage& image, int side)
     return round;
 }
 
+QString EventIconProvider::draftKey(const QByteArray& bytes)
+{
+    return QStringLiteral("draft/") + QString::number(qHash(bytes), 16);
+}
+
 QImage EventIconProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize)
 {
     const QString uuid = id.section(u'/', 0, 0);
-    QImage image;
-    if (const EventStore* store = AppContext::store()) {
+    std::optional<QByteArray> bytes;
+    if (uuid == u"draft") {
+        bytes = s_draft;
+    } else if (const EventStore* store = AppContext::store()) {
         for (const Event& event : store->events()) {
             if (event.iconImageData && event.idText() == uuid) {
-                const QImage decoded = decode(*event.iconImageData, requestedSize);
-                const int side = requestedSize.isValid()
-                                     ? std::min(requestedSize.width(), requestedSize.height())
-                                     : std::max(decoded.width(), decoded.height());
-                image = roundPicture(decoded, side);
+                bytes = event.iconImageData;
                 break;
             }
         }
+    }
+    QImage image;
+    if (bytes) {
+        const QImage decoded = decode(*bytes, requestedSize);
+        const int side = requestedSize.isValid()
+                             ? std::min(requestedSize.width(), requestedSize.height())
+                             : std::max(decoded.width(), decoded.height());
+        image = roundPicture(decoded, side);
     }
     if (size) {
         *size = image.size();

@@ -24,6 +24,7 @@ Item {
         font.letterSpacing: 1.5
         color: DS.secondaryColor
         Accessible.role: Accessible.Heading
+        Accessible.name: header.title
     }
 
     PlainButton {

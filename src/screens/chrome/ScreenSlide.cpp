@@ -1,5 +1,6 @@
 #include "ScreenSlide.h"
 
+#include <atomic>
 #include <cmath>
 #include <QEasingCurve>
 
@@ -47,10 +48,24 @@ double ScreenSlide::easedProgress(double unit)
     return screenTransition().progress(unit * durationMs() / 1000.0);
 }
 
+namespace {
+
+std::atomic<bool> desktopReducesMotion{false};
+
+} // namespace
+
 bool ScreenSlide::reduceMotion()
 {
     const QByteArray value = qgetenv("KESTRUM_REDUCE_MOTION");
-    return !value.isEmpty() && value != "0";
+    if (!value.isEmpty()) {
+        return value != "0";
+    }
+    return desktopReducesMotion.load(std::memory_order_relaxed);
+}
+
+void ScreenSlide::setDesktopReducesMotion(bool reduce)
+{
+    desktopReducesMotion.store(reduce, std::memory_order_relaxed);
 }
 
 bool ScreenSlide::running() const

@@ -28,9 +28,11 @@ public:
     // The easing used by the slide: 0 to 1 over the duration, the spring's progress.
     [[nodiscard]] static double easedProgress(double unit);
 
-    // Whether the desktop asked for less motion: KESTRUM_REDUCE_MOTION set
-    // to anything but "0" or empty.
+    // Whether to spare the user motion: KESTRUM_REDUCE_MOTION when set ("0"
+    // keeps motion, anything else stops it), else the desktop's own setting.
     [[nodiscard]] static bool reduceMotion();
+    // What the desktop asks for, as the shell read it at start-up.
+    static void setDesktopReducesMotion(bool reduce);
 
     [[nodiscard]] double offset() const { return m_offset; }
     [[nodiscard]] bool running() const;

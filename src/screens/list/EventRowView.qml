@@ -20,9 +20,9 @@ Item {
     implicitWidth: 340
     implicitHeight: content.implicitHeight + 16
 
-    Accessible.role: Accessible.Button
-    Accessible.name: name
-    Accessible.description: accessibilityValue
+    // Drawn parts only: the list's entry is the one accessible button of
+    // the row, so neither this item nor its texts show up on their own.
+    Accessible.ignored: true
 
     Rectangle {
         anchors.fill: parent
@@ -66,6 +66,8 @@ Item {
             spacing: 2
 
             Text {
+
+                Accessible.ignored: true
                 objectName: "rowName"
                 width: parent.width
                 text: row.name
@@ -78,6 +80,7 @@ Item {
                 textFormat: Text.PlainText
             }
             Text {
+                Accessible.ignored: true
                 objectName: "rowSubtitle"
                 width: parent.width
                 text: row.subtitle
@@ -97,6 +100,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
             Text {
+                Accessible.ignored: true
                 objectName: "rowCount"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: row.countText
@@ -106,6 +110,7 @@ Item {
                 color: DS.primaryColor
             }
             Text {
+                Accessible.ignored: true
                 objectName: "rowUnit"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: row.unitWord

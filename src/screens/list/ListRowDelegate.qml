@@ -36,6 +36,12 @@ Item {
     // A row whose event id another row repeats stays where it is.
     readonly property bool dragEnabled: controller.isDragEnabled && !repeatsId
 
+    // A row the list keeps for reuse stays in the scene, culled: keep it out
+    // of the accessibility tree too, or a search would seem to find nothing.
+    property bool pooled: false
+    ListView.onPooled: pooled = true
+    ListView.onReused: pooled = false
+    Accessible.ignored: pooled
     Accessible.role: Accessible.Button
     Accessible.name: name
     Accessible.description: accessibilityValue

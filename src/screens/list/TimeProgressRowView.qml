@@ -15,9 +15,9 @@ Item {
     implicitWidth: 340
     implicitHeight: content.implicitHeight + 16
 
-    Accessible.role: Accessible.Button
-    Accessible.name: name
-    Accessible.description: percentageText
+    // Drawn parts only: the list's entry is the one accessible button of
+    // the row, so neither this item nor its texts show up on their own.
+    Accessible.ignored: true
 
     Rectangle {
         anchors.fill: parent
@@ -84,6 +84,8 @@ Item {
             spacing: 4
 
             Text {
+
+                Accessible.ignored: true
                 objectName: "periodName"
                 width: parent.width
                 text: row.name
@@ -125,6 +127,8 @@ Item {
         }
 
         Text {
+
+            Accessible.ignored: true
             id: percentage
             objectName: "percentage"
             anchors.right: parent.right

@@ -44,11 +44,11 @@ Item {
                 }
                 Text {
                     anchors.centerIn: parent
-                    width: parent.width - 6
+                    width: parent.width - 2
                     horizontalAlignment: Text.AlignHCenter
                     text: segment.modelData
-                    font.family: DS.subheadlineFont.family
-                    font.pixelSize: DS.subheadlineFont.pixelSize
+                    font.family: DS.sectionHeaderFont.family
+                    font.pixelSize: DS.sectionHeaderFont.pixelSize
                     color: DS.primaryColor
                     elide: Text.ElideRight
                 }

@@ -2,8 +2,10 @@
 #include "EventStore.h"
 #include "PopoverHost.h"
 #include "StoreTestSupport.h"
+#include "Strings.h"
 
 #include <memory>
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -49,6 +51,7 @@ private slots:
         m_window.reset();
         m_engine.reset();
         PopoverHost::instance()->setHandler({});
+        PopoverHost::instance()->setPanelShown(false);
         AppContext::setStore(nullptr);
         m_store.reset();
         m_home.reset();
@@ -96,6 +99,51 @@ private slots:
         click(clear);
         QCOMPARE(m_item->property("text").toString(), QString());
         QVERIFY(!clear->isVisible());
+    }
+
+    // What assistive technology reads: the header's title as a named heading,
+    // the clear button by a text from the strings table.
+    void headerAndClearButtonHaveNames()
+    {
+        load(QStringLiteral("import QtQuick\nimport Kestrum\n"
+                            "Column { ScreenHeader { width: 340; title: 'Settings' }\n"
+                            "  SearchBar { width: 308; text: 'a' } }"));
+        QAccessibleInterface* title =
+            QAccessible::queryAccessibleInterface(child(QStringLiteral("headerTitle")));
+        QVERIFY(title);
+        QCOMPARE(title->role(), QAccessible::Heading);
+        QCOMPARE(title->text(QAccessible::Name), QStringLiteral("Settings"));
+        QAccessibleInterface* clear =
+            QAccessible::queryAccessibleInterface(child(QStringLiteral("clearButton")));
+        QVERIFY(clear);
+        QCOMPARE(clear->text(QAccessible::Name), Strings::text("clear"));
+        QVERIFY(clear->text(QAccessible::Name) != QStringLiteral("clear")); // not the bare key
+    }
+
+    // Opening the panel puts the keyboard in the list: typed text reaches the
+    // search field and the arrow keys move the highlight, with no click first.
+    void openingGivesTheListTheKeyboard()
+    {
+        QList<Event> list;
+        for (const char* name : {"Dentist", "Launch", "Laundry", "Trip"}) {
+            list.append(makeEvent(QString::fromLatin1(name),
+                                  QDateTime(QDate(2030, 5, 1), QTime(0, 0), Qt::UTC)));
+        }
+        m_store->setEvents(list);
+        loadContentView();
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        PopoverHost::instance()->setPanelShown(true);
+        QTRY_VERIFY(m_window->activeFocusItem());
+        QCOMPARE(m_window->activeFocusItem()->objectName(), QStringLiteral("eventList"));
+        QTest::keyClick(m_window.get(), Qt::Key_Down);
+        QCOMPARE(m_window->activeFocusItem()->property("currentIndex").toInt(), 0);
+        for (char key : {'l', 'a', 'u', 'n'}) {
+            QTest::keyClick(m_window.get(), key);
+        }
+        auto* listScreen =
+            qvariant_cast<QQuickItem*>(child(QStringLiteral("screenLoader"))->property("item"));
+        QCOMPARE(listScreen->property("searchText").toString(), QStringLiteral("laun"));
     }
 
     void emptyStateOpensTheFormForANewDateFromTheRight()

@@ -130,6 +130,29 @@ private slots:
         QCOMPARE(slide.offset(), 0.0);
     }
 
+    // The desktop's setting counts unless KESTRUM_REDUCE_MOTION overrides it.
+    void reduceMotionFollowsTheDesktopUnlessOverridden_data()
+    {
+        QTest::addColumn<bool>("desktop");
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<bool>("reduce");
+        QTest::addRow("desktop off, no variable") << true << QByteArray() << true;
+        QTest::addRow("desktop on, no variable") << false << QByteArray() << false;
+        QTest::addRow("desktop off, variable 0") << true << QByteArray("0") << false;
+        QTest::addRow("desktop on, variable 1") << false << QByteArray("1") << true;
+    }
+    void reduceMotionFollowsTheDesktopUnlessOverridden()
+    {
+        QFETCH(bool, desktop);
+        QFETCH(QByteArray, variable);
+        QFETCH(bool, reduce);
+        ScreenSlide::setDesktopReducesMotion(desktop);
+        qputenv("KESTRUM_REDUCE_MOTION", variable);
+        QCOMPARE(ScreenSlide::reduceMotion(), reduce);
+        ScreenSlide::setDesktopReducesMotion(false);
+        qputenv("KESTRUM_REDUCE_MOTION", "");
+    }
+
     void reducedMotionDoesNotMove()
     {
         qputenv("KESTRUM_REDUCE_MOTION", "1");

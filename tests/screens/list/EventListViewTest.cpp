@@ -4,8 +4,10 @@
 #include "EventStore.h"
 #include "ListRowText.h"
 #include "ListTestData.h"
+#include "PeriodColors.h"
 #include "PopoverHost.h"
 #include "StoreTestSupport.h"
+#include "Strings.h"
 
 #include <memory>
 #include <QAccessible>
@@ -143,21 +145,76 @@ private slots:
         QVERIFY(m_view->grabWindow().save(out));
     }
 
-    void rowsSpeakNameAndCount()
+    // Each row is one button for assistive technology: the row's label and
+    // value as name and description, no parts of its own, and pressing it
+    // opens the row.
+    void rowsAreOneAccessibleButtonEach()
     {
         QList<Event> list = events({"Dentist"});
         list[0].date = Clock::now().addDays(-3);
         m_store->setEvents(list);
+        m_store->toggleProgress(TimeProgressPeriod::year);
+        show();
+        QTRY_COMPARE(rows().size(), 2);
+        const qint64 remaining = DateCalculator::remaining(list[0].nextOccurrence(), list[0].unit);
+        const struct
+        {
+            QString name;
+            QString description;
+            Screen::Kind opens;
+        } expected[] = {
+            {displayName(TimeProgressPeriod::year),
+             ListRowText::percentageText(DateCalculator::timeProgress(TimeProgressPeriod::year)),
+             Screen::Kind::progressDetail},
+            {QStringLiteral("Dentist"), ListRowText::accessibilityValue(remaining, list[0].unit),
+             Screen::Kind::detail},
+        };
+        QAccessibleInterface* title = QAccessible::queryAccessibleInterface(
+            m_view->rootObject()->findChild<QQuickItem*>(QStringLiteral("toolbarTitle")));
+        QCOMPARE(title->role(), QAccessible::Heading);
+        QCOMPARE(title->text(QAccessible::Name), Strings::text("kestrum"));
+        for (int i = 0; i < 2; ++i) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(rows()[i]);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->role(), QAccessible::Button);
+            QCOMPARE(accessible->text(QAccessible::Name), expected[i].name);
+            QCOMPARE(accessible->text(QAccessible::Description), expected[i].description);
+            QCOMPARE(accessible->childCount(), 0);
+            QAccessibleActionInterface* actions = accessible->actionInterface();
+            QVERIFY(actions);
+            QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            m_store->navigate(Screen::list(), true);
+            actions->doAction(QAccessibleActionInterface::pressAction());
+            QCOMPARE(m_store->screen().kind(), expected[i].opens);
+        }
+    }
+
+    // At small fractions the fill's leading end keeps the track's round
+    // shape: the corner pixel of the bar shows the track, not the fill.
+    void progressFillIsClippedToTheRoundTrack()
+    {
+        // 2 March at noon: 1.5 days of 31 into the month, under 5 %.
+        Clock::setNow(QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC));
+        DateCalculator::clearProgressCache();
+        m_store->toggleProgress(TimeProgressPeriod::month);
         show();
         QTRY_COMPARE(rows().size(), 1);
-        auto* row = rows().first()->findChild<QQuickItem*>(QStringLiteral("eventRow"));
-        QVERIFY(row);
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(row);
-        QVERIFY(accessible);
-        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Dentist"));
-        const qint64 remaining = DateCalculator::remaining(list[0].nextOccurrence(), list[0].unit);
-        QCOMPARE(accessible->text(QAccessible::Description),
-                 ListRowText::accessibilityValue(remaining, list[0].unit));
+        auto* bar = rows().first()->findChild<QQuickItem*>(QStringLiteral("progressBar"));
+        QVERIFY(bar);
+        QTRY_VERIFY(bar->width() > 100);
+        const QPoint corner = bar->mapToScene(QPointF(0, 0)).toPoint();
+        const QPoint inside = bar->mapToScene(QPointF(4, 3)).toPoint();
+        const QColor tint = PeriodColors::color(TimeProgressPeriod::month);
+        auto near = [](QColor a, QColor b) {
+            return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) +
+                       qAbs(a.blue() - b.blue()) <
+                   40;
+        };
+        // The canvas paints on its own schedule: wait for the fill.
+        QImage shot;
+        QTRY_VERIFY2((shot = m_view->grabWindow(), near(shot.pixelColor(inside), tint)),
+                     qPrintable(shot.pixelColor(inside).name()));
+        QVERIFY2(!near(shot.pixelColor(corner), tint), "the corner is round");
     }
 
     void searchFromFourEvents()

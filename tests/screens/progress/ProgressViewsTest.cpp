@@ -37,10 +37,21 @@ private:
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
     }
-    template<typename T = QQuickItem> T* child(const QString& name) const
+    // Searched through the visual tree: a repeater's rows are not QObject
+    // children of the view.
+    static QQuickItem* find(QQuickItem* item, const QString& name)
     {
-        return m_view->rootObject()->findChild<T*>(name);
+        if (item->objectName() == name) {
+            return item;
+        }
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = find(child, name)) {
+                return found;
+            }
+        }
+        return nullptr;
     }
+    QQuickItem* child(const QString& name) const { return find(m_view->rootObject(), name); }
     void click(QQuickItem* item)
     {
         QVERIFY(item);
@@ -78,11 +89,11 @@ private slots:
             auto* row = child(QStringLiteral("toggleRow_") + QLatin1String(period));
             QVERIFY2(row, period);
             names.append(row->property("name").toString());
-            QVERIFY(row->findChild<QQuickItem*>("switch")->property("checked").toBool());
+            QVERIFY(find(row, "switch")->property("checked").toBool());
         }
         QCOMPARE(names, QStringList({"Year", "Quarter", "Month", "Week", "Day"}));
 
-        auto* weekSwitch = child("toggleRow_week")->findChild<QQuickItem*>("switch");
+        auto* weekSwitch = find(child("toggleRow_week"), "switch");
         QSignalSpy spy(m_store.get(), &EventStore::enabledProgressPeriodsChanged);
         click(weekSwitch);
         QCOMPARE(spy.count(), 1);

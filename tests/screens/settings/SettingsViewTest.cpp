@@ -39,10 +39,21 @@ private:
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
     }
-    template<typename T = QQuickItem> T* child(const char* name) const
+    // Searched through the visual tree: a repeater's rows are not QObject
+    // children of the view.
+    static QQuickItem* find(QQuickItem* item, const QString& name)
     {
-        return m_view->rootObject()->findChild<T*>(QLatin1String(name));
+        if (item->objectName() == name) {
+            return item;
+        }
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = find(child, name)) {
+                return found;
+            }
+        }
+        return nullptr;
     }
+    QQuickItem* child(const QString& name) const { return find(m_view->rootObject(), name); }
     SettingsController* controller() const
     {
         return m_view->rootObject()->property("controller").value<SettingsController*>();

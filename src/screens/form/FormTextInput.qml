@@ -1,0 +1,29 @@
+import QtQuick
+import Kestrum
+
+// A bare single-line text field with a placeholder, in the form's style.
+TextInput {
+    id: field
+    property string placeholderText
+
+    selectByMouse: true
+    activeFocusOnTab: true
+    clip: true
+    color: DS.primaryColor
+    selectionColor: DS.accentColor
+    selectedTextColor: "#ffffff"
+    verticalAlignment: TextInput.AlignVCenter
+    Accessible.role: Accessible.EditableText
+    Accessible.name: placeholderText
+
+    Text {
+        anchors.fill: parent
+        visible: field.text.length === 0 && !field.preeditText
+        text: field.placeholderText
+        font: field.font
+        color: DS.secondaryColor
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        Accessible.ignored: true
+    }
+}

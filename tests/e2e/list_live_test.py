@@ -1,0 +1,171 @@
+#!/usr/bin/python3
+"""End-to-end tests of the main list as a person meets it in a real X desktop,
+read through the app's accessibility tree (AT-SPI):
+
+  midnight      the panel opened a minute before midnight (the app's clock set
+                with faketime) shows the new count once midnight has passed,
+                without being closed;
+  typing        opened from the tray icon, typed text filters the rows at
+                once and the arrow keys move the highlight;
+  repeated_id   a file in which two events share an id survives typing a
+                search, and each row stays itself;
+  accessibility each row is a button named by its label, described by its
+                value, and pressing it opens the row; the screen header's
+                title is a named heading.
+
+usage: list_live_test.py KESTRUM_BINARY SCENARIO
+"""
+
+import json
+import os
+import re
+import sys
+import time
+import uuid
+
+from desktop import Desktop, wait_until
+
+
+def write_events(desk, events, sort_order="manual"):
+    """`events`: (name, ISO date) pairs, or (name, ISO date, id) to repeat an id."""
+    records = []
+    for position, event in enumerate(events):
+        name, date = event[0], event[1]
+        event_id = event[2] if len(event) > 2 else str(uuid.uuid4()).upper()
+        records.append({"id": event_id, "name": name, "date": date,
+                        "createdAt": "2026-01-01T12:00:00Z", "manualSortOrder": position,
+                        "type": "date", "unit": "day", "repeatRule": "noRepeat",
+                        "reminder": "noRemind"})
+    folder = os.path.join(desk.home, ".kestrum")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "events.json"), "w") as stream:
+        json.dump(records, stream)
+    config = os.path.join(desk.home, ".config", "Kestrum")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "Kestrum.conf"), "w") as stream:
+        stream.write("[General]\nsortOrder=%s\n" % sort_order)
+
+
+def rows(desk):
+    """(name, description) of each list row on screen, top to bottom: the
+    buttons that carry a value. The tree holds the rows in the order the list
+    made them, so they are sorted by their place on screen."""
+    import pyatspi
+    found = []
+    for _, name, description, node in desk.accessible_nodes("push button"):
+        if description and node.getState().contains(pyatspi.STATE_SHOWING):
+            y = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y
+            found.append((y, name, description))
+    return [(name, description) for _, name, description in sorted(found)]
+
+
+def row_names(desk):
+    return [name for name, _ in rows(desk)]
+
+
+def open_panel(desk):
+    icon = wait_until(desk.icon, "the tray icon", timeout=30)
+    desk.click_centre(icon)
+    wait_until(desk.panel, "the panel to open")
+    time.sleep(0.6)  # the screen's slide settles
+    return desk.panel()
+
+
+def panel_closings(desk):
+    return sum(1 for line in desk.trace() if line[1:] == ["closed"])
+
+
+def scenario_midnight(desk):
+    write_events(desk, [("Trip", "2026-03-15T12:00:00Z")])
+    desk.env["FAKETIME_DONT_FAKE_MONOTONIC"] = "1"
+    desk.start_app(desk.binary, wrapper=["faketime", "-f", "@2026-03-05 23:59:00"])
+    open_panel(desk)
+    wait_until(lambda: rows(desk) == [("Trip", "10 days remaining")], "today's count", timeout=30)
+    closings = panel_closings(desk)
+    wait_until(lambda: rows(desk) == [("Trip", "9 days remaining")],
+               "the count after midnight", timeout=90)
+    assert panel_closings(desk) == closings, "the panel stayed open"
+
+
+FOUR = [("Dentist", "2030-06-01T12:00:00Z"), ("Launch", "2030-06-02T12:00:00Z"),
+        ("Laundry day", "2030-06-03T12:00:00Z"), ("Trip", "2030-06-04T12:00:00Z")]
+
+
+def scenario_typing(desk):
+    write_events(desk, FOUR)
+    desk.start_app(desk.binary)
+    open_panel(desk)
+    wait_until(lambda: row_names(desk) == [e[0] for e in FOUR], "the four rows")
+    # No click into the panel: the keyboard is the list's from the start.
+    desk.x(["xdotool", "type", "--delay", "60", "laun"])
+    wait_until(lambda: row_names(desk) == ["Launch", "Laundry day"], "the rows filtered")
+    desk.x(["xdotool", "key", "BackSpace", "BackSpace", "BackSpace", "BackSpace"])
+    wait_until(lambda: len(row_names(desk)) == 4, "all rows back")
+
+
+def scenario_repeated_id(desk):
+    twin = str(uuid.uuid4()).upper()
+    write_events(desk, [("Alpha", "2030-06-01T12:00:00Z"), ("Twin one", "2030-06-02T12:00:00Z", twin),
+                        ("Bravo", "2030-06-03T12:00:00Z"), ("Twin two", "2030-06-04T12:00:00Z", twin),
+                        ("Charlie", "2030-06-05T12:00:00Z")])
+    desk.start_app(desk.binary)
+    open_panel(desk)
+    wait_until(lambda: len(row_names(desk)) == 5, "the five rows")
+    for text, expected in (("t", ["Twin one", "Twin two"]), ("win t", ["Twin two"])):
+        desk.x(["xdotool", "type", "--delay", "60", text])
+        wait_until(lambda: row_names(desk) == expected, "rows for the search")
+        assert desk.app.poll() is None, "the app is still running"
+    desk.x(["xdotool", "key", "--delay", "60"] + ["BackSpace"] * 6)
+    wait_until(lambda: row_names(desk) == ["Alpha", "Twin one", "Bravo", "Twin two", "Charlie"],
+               "all rows back")
+
+
+def scenario_accessibility(desk):
+    write_events(desk, [("Dentist", "2030-06-01T12:00:00Z")])
+    desk.start_app(desk.binary)
+    open_panel(desk)
+    found = wait_until(lambda: [n for n in desk.accessible_nodes("push button")
+                                if n[1] == "Dentist"], "the row's button")
+    _, _, description, node = found[0]
+    assert re.match(r"^\d+ days remaining$", description), description
+    assert node.childCount == 0, "one element, no parts"
+    actions = node.queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    assert "Press" in names or "press" in names, names
+    actions.doAction(names.index("Press") if "Press" in names else names.index("press"))
+    # The detail screen opened, and every heading (its header's title) is
+    # named by its text.
+    def named_headings():
+        headings = desk.accessible_nodes("heading")
+        return headings and all(name for _, name, _, _ in headings) and \
+            not [n for n in desk.accessible_nodes("push button") if n[1] == "Dentist"]
+    wait_until(named_headings, "the detail screen with named headings")
+
+
+SCENARIOS = {"midnight": scenario_midnight, "typing": scenario_typing,
+             "repeated_id": scenario_repeated_id, "accessibility": scenario_accessibility}
+
+
+def main():
+    binary, name = sys.argv[1], sys.argv[2]
+    desk = Desktop()
+    desk.binary = binary
+    try:
+        desk.start_wm()
+        desk.start_tray()
+        desk.start_accessibility()
+        SCENARIOS[name](desk)
+        assert desk.app.poll() is None, "the app is still running"
+        print("ok:", name)
+    except Exception:
+        print("--- app stdout ---\n" + desk.stdout())
+        if os.path.exists(desk.app_err):
+            with open(desk.app_err) as stream:
+                print("--- app stderr ---\n" + stream.read()[-4000:])
+        raise
+    finally:
+        desk.close()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,113 @@
+#include "FileDialogRunner.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+// The file dialogs of the panel: the panel hidden and brought back after the
+// delay whatever the outcome, or held open under the dialog and raised after
+// it; the chosen path, or nothing when cancelled.
+class FileDialogRunnerTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QStringList m_calls;
+
+    FileDialogRunner runner()
+    {
+        FileDialogRunner::Panel panel;
+        panel.hide = [this] { m_calls.append(QStringLiteral("hide")); };
+        panel.reopen = [this] { m_calls.append(QStringLiteral("reopen")); };
+        panel.holdOpen = [this](bool held) {
+            m_calls.append(held ? QStringLiteral("hold") : QStringLiteral("release"));
+        };
+        return FileDialogRunner(std::move(panel));
+    }
+
+    // Answers the next modal file dialog: chooses `path`, or cancels when empty.
+    void answer(const QString& path)
+    {
+        auto* poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [this, poll, path] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                return;
+            }
+            poll->deleteLater();
+            m_calls.append(QStringLiteral("dialog"));
+            if (path.isEmpty()) {
+                dialog->reject();
+            } else {
+                dialog->selectFile(path);
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
+        });
+        poll->start(10);
+    }
+
+private slots:
+    void init() { m_calls.clear(); }
+
+    void panelStepsAside_data()
+    {
+        QTest::addColumn<bool>("hidePanel");
+        QTest::addColumn<bool>("choose");
+        QTest::addColumn<QStringList>("during");
+        QTest::addColumn<QStringList>("after");
+        const QStringList hidden{"hide", "dialog"};
+        const QStringList held{"hold", "dialog", "release", "reopen"};
+        QTest::addRow("hidden, chosen")
+            << true << true << hidden << (hidden + QStringList{"reopen"});
+        QTest::addRow("hidden, cancelled")
+            << true << false << hidden << (hidden + QStringList{"reopen"});
+        QTest::addRow("held, chosen") << false << true << held << held;
+        QTest::addRow("held, cancelled") << false << false << held << held;
+    }
+    void panelStepsAside()
+    {
+        QFETCH(bool, hidePanel);
+        QFETCH(bool, choose);
+        QFETCH(QStringList, during);
+        QFETCH(QStringList, after);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("picture.png"));
+        QFile(file).open(QIODevice::WriteOnly);
+
+        PanelDialogs::Request request;
+        request.kind = PanelDialogs::Kind::OpenFile;
+        request.nameFilter = QStringLiteral("Images (*.png *.svg)");
+        request.startFolder = dir.path();
+        request.hidePanel = hidePanel;
+        request.reopenDelayMs = 200;
+        answer(choose ? file : QString());
+        const QString chosen = runner()(request);
+
+        QCOMPARE(chosen, choose ? file : QString());
+        // A hidden panel is not back at once, only after the delay.
+        QCOMPARE(m_calls, during);
+        QTRY_COMPARE(m_calls, after);
+    }
+
+    void savesAndFolders()
+    {
+        QTemporaryDir dir;
+        PanelDialogs::Request save;
+        save.kind = PanelDialogs::Kind::SaveFile;
+        save.startFolder = dir.path();
+        save.proposedName = QStringLiteral("events.json");
+        answer(dir.filePath(QStringLiteral("export.json")));
+        QCOMPARE(runner()(save), dir.filePath(QStringLiteral("export.json")));
+
+        PanelDialogs::Request folder;
+        folder.kind = PanelDialogs::Kind::ChooseFolder;
+        folder.startFolder = dir.path();
+        answer(dir.path());
+        QCOMPARE(runner()(folder), dir.path());
+    }
+};
+
+QTEST_MAIN(FileDialogRunnerTest)
+#include "FileDialogRunnerTest.moc"
