@@ -1,14 +1,18 @@
 // What the list pays per row: the next occurrence of an event and its count
 // in the event's unit, for a mix of repeating and one-off events. One
-// iteration handles one event, so the reported time is per call pair.
+// iteration handles one event, so the reported time is per call pair. Then
+// what the zone rules from the system's files cost against ICU's own.
+#include "AbbreviatedDate.h"
 #include "Clock.h"
 #include "DateCalculator.h"
 #include "Event.h"
 #include "LocalCalendar.h"
+#include "SystemTimeZone.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <unicode/calendar.h>
+#include <unicode/timezone.h>
 #include <vector>
 
 namespace {
@@ -154,6 +158,68 @@ void BM_ZoneChangeThenCount(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ZoneChangeThenCount);
+
+// Building a zone from the system's files (what a zone switch pays on top of
+// the calendar rebuild); repeated switches reuse the built zone.
+void BM_SystemZoneBuild(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::unique_ptr<icu::TimeZone> zone = SystemTimeZone::create("Europe/Berlin");
+        benchmark::DoNotOptimize(zone.get());
+    }
+}
+BENCHMARK(BM_SystemZoneBuild);
+
+// The places where ICU itself reads the zone: the date text of a row, and
+// local fields from icu::Calendar (non-Gregorian calendars, fallbacks). The
+// argument picks the zone's rules: 0 ICU's built-in copy, 1 the system's.
+std::unique_ptr<icu::TimeZone> benchZone(const benchmark::State& state)
+{
+    if (state.range(0) == 1) {
+        return SystemTimeZone::create("Europe/Berlin");
+    }
+    return std::unique_ptr<icu::TimeZone>(
+        icu::TimeZone::createTimeZone(icu::UnicodeString(u"Europe/Berlin")));
+}
+
+void BM_FormatDate(benchmark::State& state)
+{
+    setUp(true);
+    icu::TimeZone::adoptDefault(benchZone(state).release());
+    const std::vector<Event> events = sampleEvents();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(AbbreviatedDate::format(events[i++ % events.size()].date));
+    }
+}
+BENCHMARK(BM_FormatDate)->Arg(0)->Arg(1);
+
+void BM_IcuCalendarFields(benchmark::State& state)
+{
+    setUp(true);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(
+        icu::Calendar::createInstance(benchZone(state).release(), icu::Locale::getUS(), status));
+    const std::vector<Event> events = sampleEvents();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        calendar->setTime(UDate(events[i++ % events.size()].date.toMSecsSinceEpoch()), status);
+        benchmark::DoNotOptimize(calendar->get(UCAL_DATE, status));
+    }
+}
+BENCHMARK(BM_IcuCalendarFields)->Arg(0)->Arg(1);
+
+// A calendar in the zone is created once per zone or locale change; ICU
+// clones the zone for it.
+void BM_ZoneClone(benchmark::State& state)
+{
+    const std::unique_ptr<icu::TimeZone> zone = benchZone(state);
+    for (auto _ : state) {
+        std::unique_ptr<icu::TimeZone> copy(zone->clone());
+        benchmark::DoNotOptimize(copy.get());
+    }
+}
+BENCHMARK(BM_ZoneClone)->Arg(0)->Arg(1);
 
 } // namespace
 

@@ -1,6 +1,5 @@
 #include "Event.h"
 
-#include "Clock.h"
 #include "DateCalculator.h"
 
 QDateTime Event::nextOccurrence() const
@@ -18,7 +17,6 @@ Event makeEvent(const QString& name, const QDateTime& date)
     Event event;
     event.name = name;
     event.date = date;
-    event.createdAt = Clock::now();
     return event;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Clock.h"
 #include "EventEnums.h"
 
 #include <optional>
@@ -14,14 +15,16 @@ struct Event
 {
     QUuid id = QUuid::createUuid();
     QString name;
-    QDateTime date;
+    // Both times default to now (from Clock), so that a record built field
+    // by field is always writable: the file cannot hold an invalid time.
+    QDateTime date = Clock::now();
     EventUnit unit = EventUnit::day;
     EventRepeat repeatRule = EventRepeat::noRepeat;
     EventReminder reminder = EventReminder::noRemind;
     std::optional<QString> icon;
     std::optional<QByteArray> iconImageData;
     EventType type = EventType::date;
-    QDateTime createdAt; // the caller sets it; see makeEvent()
+    QDateTime createdAt = Clock::now();
     qint64 manualSortOrder = 0;
 
     // The date shown and counted for the event: its own date unless it
@@ -34,7 +37,7 @@ struct Event
     friend bool operator==(const Event&, const Event&) = default;
 };
 
-// A new record with a fresh id and the current time (from Clock) as createdAt.
+// A new record with a fresh id, created now (from Clock).
 [[nodiscard]] Event makeEvent(const QString& name, const QDateTime& date);
 
 // Upper-case canonical text of a UUID.

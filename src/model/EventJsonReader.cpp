@@ -2,9 +2,14 @@
 #include "EventJson.h"
 #include "Iso8601.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <simdjson.h>
+#include <string>
 #include <string_view>
 
 // The reader leaves the grammar to simdjson, a maintained and heavily fuzzed
@@ -344,18 +349,122 @@ Event ElementReader::read(simdjson::dom::object object, const QDateTime& readTim
     };
 }
 
+bool isNumberByte(char c)
+{
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// Whether simdjson can hold a number token: a malformed one counts as held,
+// so that the parser still refuses it.
+bool fitsSimdjson(const std::string& token)
+{
+    const bool integer = token.find_first_of(".eE") == std::string::npos;
+    errno = 0;
+    char* end = nullptr;
+    double value = 0;
+    if (!integer) {
+        value = std::strtod(token.c_str(), &end);
+    } else if (token[0] == '-') {
+        (void)std::strtoll(token.c_str(), &end, 10);
+    } else {
+        (void)std::strtoull(token.c_str(), &end, 10);
+    }
+    const bool whole = end == token.c_str() + token.size();
+    // A double that underflows reads as zero, which simdjson accepts.
+    return !whole || errno != ERANGE || (!integer && std::fabs(value) < 1);
+}
+
+// A number simdjson can hold in place of one it cannot: the same integer
+// written as a double, or the largest double when even that overflows.
+QByteArray heldBySimdjson(const std::string& token)
+{
+    errno = 0;
+    (void)std::strtod(token.c_str(), nullptr);
+    if (errno == ERANGE) {
+        return token[0] == '-' ? QByteArrayLiteral("-1e308") : QByteArrayLiteral("1e308");
+    }
+    return QByteArray(token.data(), qsizetype(token.size())) + ".0";
+}
+
+// simdjson's tree refuses a number it cannot hold (an integer beyond 64 bits,
+// a double beyond its range) wherever it stands, so one such value under an
+// unknown key would make the whole file unreadable. This copy of the document
+// writes those numbers as doubles simdjson can hold (heldBySimdjson), which
+// are still no valid "manualSortOrder". Texts inside strings and malformed
+// numbers stay as they are, for the parser to judge. Empty when no number
+// needed it.
+std::optional<QByteArray> withNumbersInRange(QByteArrayView json)
+{
+    QByteArray result;
+    bool changed = false;
+    qsizetype copied = 0;
+    qsizetype i = 0;
+    const qsizetype size = json.size();
+    while (i < size) {
+        const char c = json[i];
+        if (c == '"') {
+            for (++i; i < size && json[i] != '"'; ++i) {
+                i += json[i] == '\\' ? 1 : 0;
+            }
+            ++i;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < size && isNumberByte(json[i])) {
+            ++i;
+        }
+        const std::string token(json.data() + start, std::size_t(i - start));
+        if (!fitsSimdjson(token)) {
+            result.append(json.data() + copied, start - copied);
+            result.append(heldBySimdjson(token));
+            copied = i;
+            changed = true;
+        }
+    }
+    if (!changed) {
+        return std::nullopt;
+    }
+    result.append(json.data() + copied, size - copied);
+    return result;
+}
+
 } // namespace
 
 EventJson::DecodeResult EventJson::decode(QByteArrayView json, const QDateTime& readTime)
 {
+    // Some editors start a UTF-8 file with a byte-order mark; it is no part
+    // of the document.
+    if (json.startsWith("\xEF\xBB\xBF")) {
+        json = json.sliced(3);
+    }
     // simdjson would memcpy from the null data of an empty QByteArray.
     if (json.isEmpty()) {
         return {{}, QStringLiteral("not valid JSON: the document is empty")};
     }
-    // The parser copies the input into a padded buffer of its own.
+    // The parser copies the input into a padded buffer of its own. Its
+    // default depth limit (1024) would refuse a deeply nested value under an
+    // unknown key. It builds the tree without recursion, so the limit only
+    // sizes two small arrays; it stays finite so that a file made to hurt
+    // (100,000 levels) is still refused.
+    constexpr std::size_t kMaxDepth = 10000;
     simdjson::dom::parser parser;
+    if (const auto error = parser.allocate(std::size_t(json.size()),
+                                           std::min(std::size_t(json.size()) / 2 + 2, kMaxDepth))) {
+        return {{},
+                QStringLiteral("not valid JSON: %1")
+                    .arg(QLatin1StringView(simdjson::error_message(error)))};
+    }
     element document;
-    if (const auto error = parser.parse(json.data(), std::size_t(json.size())).get(document)) {
+    auto error = parser.parse(json.data(), std::size_t(json.size())).get(document);
+    std::optional<QByteArray> tamed;
+    if (error == simdjson::NUMBER_ERROR && (tamed = withNumbersInRange(json))) {
+        error = parser.parse(tamed->constData(), std::size_t(tamed->size())).get(document);
+    }
+    if (error) {
         return {{},
                 QStringLiteral("not valid JSON: %1")
                     .arg(QLatin1StringView(simdjson::error_message(error)))};

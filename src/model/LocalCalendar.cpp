@@ -156,20 +156,20 @@ qint64 LocalCalendar::startOfDay(qint64 julianDay) const
 
 qint64 LocalCalendar::resolveKeepingWallTime(qint64 localMSecs, int sourceOffset) const
 {
-    // icu::Calendar::add for days and weeks: try the source's UTC offset, then
-    // the offset found there; a wall time inside a gap takes the later of the
-    // two readings. Unlike ICU this compares whole local times, not only the
-    // time of day, so a jump by a whole day keeps the intended date.
+    // As icu::Calendar::add for days and weeks: the source's UTC offset wins
+    // where it still applies, which settles a repeated wall time on the
+    // source's side of the change.
     const qint64 first = localMSecs - sourceOffset;
-    const int firstOffset = offsetAt(first);
-    if (firstOffset == sourceOffset) {
+    if (offsetAt(first) == sourceOffset) {
         return first;
     }
-    const qint64 second = localMSecs - firstOffset;
-    if (offsetAt(second) == firstOffset) {
-        return second;
-    }
-    return sourceOffset < firstOffset ? first : second;
+    // Otherwise the target's own offsets read the wall time: inside a gap
+    // the offset from before it (02:30 on a spring-forward night becomes
+    // 03:30), in a repeated hour the first reading. Guessing from the
+    // source's offset instead goes wrong where that offset is a whole day
+    // away (a zone that crossed the date line since) and a clock change
+    // falls between the guess and the target.
+    return localMSecs - offsetFromLocal(localMSecs, true);
 }
 
 bool LocalCalendar::fastDays(qint64 a, qint64 b) const

@@ -1,5 +1,7 @@
 #include "ZoneOffsets.h"
 
+#include "TransitionTimeZone.h"
+
 #include <algorithm>
 #include <unicode/basictz.h>
 #include <unicode/tzrule.h>
@@ -40,17 +42,11 @@ void ZoneOffsets::build()
     }
     m_initialOffset = raw + dst;
 
-    icu::TimeZoneTransition transition;
-    double from = double(kTableBegin);
     int before = m_initialOffset;
-    while (m_basic->getNextTransition(from, false, transition) &&
-           transition.getTime() < double(kTableEnd)) {
-        from = transition.getTime();
-        const int after = totalOffset(transition.getTo());
+    const auto add = [&](qint64 at, int after) {
         if (after == before) {
-            continue; // a change of name or of the standard/daylight split only
+            return; // a change of name or of the standard/daylight split only
         }
-        const qint64 at = qint64(from);
         m_at.push_back(at);
         m_after.push_back(after);
         // The placement ICU gives each transition on the local time line: a
@@ -60,6 +56,22 @@ void ZoneOffsets::build()
         m_localFirst.push_back(at + (gap ? after : before));
         m_localSecond.push_back(at + after);
         before = after;
+    };
+    if (const auto* listed = dynamic_cast<const TransitionTimeZone*>(m_basic)) {
+        for (std::size_t i = 0; i < listed->transitionCount(); ++i) {
+            const TransitionTimeZone::Transition transition = listed->transitionAt(i);
+            if (transition.at > kTableBegin && transition.at < kTableEnd) {
+                add(transition.at, transition.raw + transition.dst);
+            }
+        }
+    } else {
+        icu::TimeZoneTransition transition;
+        double from = double(kTableBegin);
+        while (m_basic->getNextTransition(from, false, transition) &&
+               transition.getTime() < double(kTableEnd)) {
+            from = transition.getTime();
+            add(qint64(from), totalOffset(transition.getTo()));
+        }
     }
     // Local lookups rely on the placements being in order, which holds
     // unless two transitions come closer than the jumps they make.

@@ -1,9 +1,12 @@
 #include "Clock.h"
 
 #include "ClockEvents.h"
+#include "SystemTimeZone.h"
+#include "SystemZoneWatch.h"
 
 #include <atomic>
 #include <limits>
+#include <mutex>
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
 
@@ -13,6 +16,21 @@ constexpr qint64 kNotPinned = std::numeric_limits<qint64>::min();
 
 std::atomic<qint64> pinnedMSecs{kNotPinned};
 std::atomic<quint64> currentGeneration{1};
+std::once_flag systemZoneOnce;
+
+// ICU reads the system's zone by itself but applies its own built-in rules
+// to it; the first reader of the zone replaces them with the system's.
+void followSystemZoneOnce()
+{
+    std::call_once(systemZoneOnce, [] {
+        const QByteArray id = SystemZoneWatch::resolve(SystemZoneWatch::Sources::system());
+        if (auto zone = SystemTimeZone::create(id)) {
+            icu::TimeZone::adoptDefault(zone.release());
+        }
+        // Otherwise (a TZ that names no zone, such as "CET-1CEST") ICU's own
+        // reading of the system stays.
+    });
+}
 
 } // namespace
 
@@ -44,8 +62,13 @@ void Clock::resetNow()
 
 void Clock::setTimeZone(const QByteArray& ianaId)
 {
-    icu::TimeZone::adoptDefault(
-        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(ianaId.toStdString())));
+    std::call_once(systemZoneOnce, [] {}); // the zone set here wins
+    std::unique_ptr<icu::TimeZone> zone = SystemTimeZone::create(ianaId);
+    if (!zone) {
+        zone.reset(
+            icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(ianaId.toStdString())));
+    }
+    icu::TimeZone::adoptDefault(zone.release());
     currentGeneration.fetch_add(1, std::memory_order_relaxed);
     emit ClockEvents::instance()->zoneOrLocaleChanged();
 }
@@ -60,5 +83,6 @@ void Clock::setLocale(const QByteArray& name)
 
 quint64 Clock::generation()
 {
+    followSystemZoneOnce();
     return currentGeneration.load(std::memory_order_relaxed);
 }

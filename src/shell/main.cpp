@@ -4,6 +4,7 @@
 #include "SessionPlatform.h"
 #include "SingleInstance.h"
 #include "StringsLanguage.h"
+#include "SystemZoneWatch.h"
 
 #include <QApplication>
 #include <QDir>
@@ -84,6 +85,9 @@ int main(int argc, char** argv)
     const QByteArray lang = qgetenv("LANG");
     Strings::useLanguage(Strings::languageFor(language.toStdString(), lcAll.toStdString(),
                                               lcMessages.toStdString(), lang.toStdString()));
+
+    // "Today" follows the system's zone when it changes under the running app.
+    SystemZoneWatch zoneWatch;
 
     QSettings settings;
     AppDelegate delegate(&settings, QDir::homePath());

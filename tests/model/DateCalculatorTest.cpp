@@ -112,6 +112,13 @@ void DateCalculatorTest::nextOccurrence_data()
                "2011-12-31 12:00", "2011-12-22 10:00", R::weekly, "2012-01-05 10:00", 5);
     occurrence("monthly onto the skipped day", "Pacific/Apia", "2011-12-31 12:00",
                "2011-11-30 10:00", R::monthly, "2011-12-31 10:00", 0);
+    // From before the jump across the date line onto a day when the clocks
+    // changed (Samoa's daylight saving began on 30 September 2018; Alaska
+    // moved back a day in 1867 and keeps daylight saving today).
+    occurrence("daily from before the skip onto a spring-forward day", "Pacific/Apia",
+               "2018-09-30 13:40:05", "2011-05-31 01:36:42", R::daily, "2018-09-30 01:36", 0);
+    occurrence("daily from before 1867 onto a spring-forward day", "America/Sitka",
+               "2025-03-09 13:00", "1860-01-01 12:00", R::daily, "2025-03-09 12:00", 0);
 
     // Other user calendars: Buddhist months are the Gregorian ones, Persian
     // months are not (31 January 2025 is 12 Bahman 1403; 12 Farvardin 1404

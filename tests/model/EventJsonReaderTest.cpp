@@ -86,6 +86,20 @@ void EventJsonReaderTest::readingRules_data()
     QTest::addRow("unit null") << document(R"("unit":null)") << base;
     QTest::addRow("unknown keys ignored")
         << document(R"("repeat":"bogus","Unit":7,"extra":{"deep":[1,{"x":null}]})") << base;
+    // Whatever an unknown key holds: numbers no 64-bit integer or double can
+    // hold, also inside strings' neighbours, and values nested deeper than
+    // the parser's usual limit.
+    QTest::addRow("unknown integers beyond 64 bits")
+        << document(R"("extra":-9223372036854775809,"more":[123456789012345678901234567890],)"
+                    R"("text":"1e999 99999999999999999999","big":18446744073709551616)")
+        << base;
+    QTest::addRow("unknown 400-digit integer")
+        << document("\"extra\":-9" + QByteArray(399, '0')) << base;
+    QTest::addRow("unknown double beyond range")
+        << document(R"("extra":1.5e400,"minus":-2E+999,"tiny":1e-400)") << base;
+    QTest::addRow("unknown value nested 3000 deep")
+        << document("\"extra\":" + QByteArray(3000, '[') + QByteArray(3000, ']')) << base;
+    QTest::addRow("byte-order mark") << "\xEF\xBB\xBF" + document() << base;
 
     Event lower = base;
     QTest::addRow("lower-case id")
@@ -153,9 +167,15 @@ void EventJsonReaderTest::badDocuments_data()
     QTest::addRow("string at top") << QByteArray(R"("[]")") << "not a JSON array";
     QTest::addRow("invalid UTF-8") << QByteArray("[\"\xff\"]") << "not valid JSON";
     QTest::addRow("lone surrogate escape") << QByteArray(R"(["\ud800"])") << "not valid JSON";
-    QTest::addRow("number beyond 64 bits anywhere")
-        << document(R"("extra":-9223372036854775809)") << "not valid JSON";
-    QTest::addRow("too deep") << QByteArray(5000, '[') + QByteArray(5000, ']') << "not valid JSON";
+    QTest::addRow("malformed number under an unknown key")
+        << document(R"("extra":012345678901234567890123)") << "not valid JSON";
+    QTest::addRow("byte-order mark twice")
+        << "\xEF\xBB\xBF\xEF\xBB\xBF" + document() << "not valid JSON";
+    QTest::addRow("deep") << QByteArray(5000, '[') + QByteArray(5000, ']')
+                          << "element 0: expected an object";
+    QTest::addRow("too deep under an unknown key")
+        << document("\"extra\":" + QByteArray(20000, '[') + QByteArray(20000, ']'))
+        << "not valid JSON";
     QTest::addRow("element not an object") << QByteArray("[1]") << "element 0: expected an object";
     QTest::addRow("null element") << QByteArray("[null]") << "element 0: expected an object";
 
@@ -280,6 +300,9 @@ void EventJsonReaderTest::manualSortOrder_data()
     QTest::addRow("negative zero") << QByteArray("-0") << true << qint64(0);
     QTest::addRow("one past largest") << QByteArray("9223372036854775808") << false << qint64(0);
     QTest::addRow("largest unsigned") << QByteArray("18446744073709551615") << false << qint64(0);
+    QTest::addRow("beyond 64 bits")
+        << QByteArray("-123456789012345678901234567890") << false << qint64(0);
+    QTest::addRow("beyond double range") << QByteArray("1e400") << false << qint64(0);
     QTest::addRow("fraction") << QByteArray("1.5") << false << qint64(0);
     QTest::addRow("tiny fraction") << QByteArray("-0.001") << false << qint64(0);
     // Small whole values are exact whatever their spelling.

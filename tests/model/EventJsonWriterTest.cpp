@@ -1,6 +1,7 @@
 // The written form of the event list, byte for byte, and what survives a
 // write followed by a read.
 
+#include "Clock.h"
 #include "EventJson.h"
 #include "EventJsonFixtures.h"
 
@@ -132,6 +133,12 @@ void EventJsonWriterTest::roundTrip_data()
         many << event;
     }
     QTest::addRow("a hundred") << many;
+
+    // A record built without makeEvent() is writable as it is.
+    Clock::setNow(utc("2025-03-14T09:30:00Z"));
+    const Event plain;
+    Clock::resetNow();
+    QTest::addRow("default-constructed") << QList<Event>{plain};
 }
 
 void EventJsonWriterTest::roundTrip()

@@ -3,6 +3,7 @@
 #include "CalendarTestSupport.h"
 #include "Clock.h"
 #include "GregorianDate.h"
+#include "SystemTimeZone.h"
 #include "ZoneOffsets.h"
 
 #include <memory>
@@ -309,11 +310,13 @@ void LocalCalendarTest::wallTimeAcrossClockChanges()
 void LocalCalendarTest::offsetTableAgreesWithIcu_data()
 {
     QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<bool>("systemRules"); // else ICU's built-in rules
     for (const char* zone :
          {"UTC", "America/New_York", "Europe/London", "Australia/Lord_Howe", "Asia/Kathmandu",
           "America/Santiago", "America/Havana", "Pacific/Apia", "America/Sitka", "Asia/Manila",
           "Africa/Casablanca", "Antarctica/Troll"}) {
-        QTest::newRow(zone) << QByteArray(zone);
+        QTest::addRow("%s", zone) << QByteArray(zone) << false;
+        QTest::addRow("%s, system rules", zone) << QByteArray(zone) << true;
     }
 }
 
@@ -323,8 +326,12 @@ void LocalCalendarTest::offsetTableAgreesWithIcu()
     // and as wall-clock times both ways, plus random instants including some
     // outside the table.
     QFETCH(QByteArray, zone);
+    QFETCH(bool, systemRules);
     std::unique_ptr<icu::TimeZone> icuZone(
-        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone.toStdString())));
+        systemRules
+            ? SystemTimeZone::create(zone).release()
+            : icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone.toStdString())));
+    QVERIFY(icuZone);
     const auto* basic = dynamic_cast<const icu::BasicTimeZone*>(icuZone.get());
     QVERIFY(basic);
     const ZoneOffsets offsets(*icuZone);

@@ -8,3 +8,6 @@ kestrum_add_test(TimeProgressTest
 kestrum_add_test(LocalCalendarTest
     SOURCES LocalCalendarTest.cpp CalendarTestSupport.cpp CalendarTestSupport.h
     LIBS kestrum_model)
+kestrum_add_test(SystemZoneRulesTest
+    SOURCES SystemZoneRulesTest.cpp CalendarTestSupport.cpp CalendarTestSupport.h
+    LIBS kestrum_model)
