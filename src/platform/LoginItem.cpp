@@ -45,7 +45,7 @@ LoginItem::LoginItem(const QString& configHome, const QString& executable)
 
 LoginItem LoginItem::forThisApp()
 {
-    // The base directory specification ignores a relative XDG_CONFIG_HOME.
+    // The XDG base directory rules ignore a relative XDG_CONFIG_HOME.
     QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (!QDir::isAbsolutePath(configHome)) {
         configHome = QDir::home().filePath(QStringLiteral(".config"));

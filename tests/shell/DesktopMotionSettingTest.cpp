@@ -77,9 +77,10 @@ private slots:
     {
         QFETCH(QByteArray, contents);
         QFETCH(std::optional<bool>, reduce);
-        QCOMPARE(
-            DesktopMotionSetting::fromKdeGlobals(write(QStringLiteral("kdeglobals"), contents)),
-            reduce);
+        // One file per row: QSettings caches a file it has read and may not
+        // notice a rewrite of the same size within the same second.
+        const QString name = QStringLiteral("kdeglobals-") + QTest::currentDataTag();
+        QCOMPARE(DesktopMotionSetting::fromKdeGlobals(write(name, contents)), reduce);
         QCOMPARE(DesktopMotionSetting::fromKdeGlobals(m_dir.filePath(QStringLiteral("missing"))),
                  std::optional<bool>());
     }
