@@ -6,7 +6,6 @@ kestrum_screen_family(chrome
         ButtonToolTip.qml
         EmptyStateView.qml
         EventIconPreview.qml
-        PlaceholderScreen.qml
         PlainButton.qml
         ScreenHeader.qml
         SearchBar.qml
