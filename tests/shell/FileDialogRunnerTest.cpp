@@ -1,6 +1,7 @@
 #include "FileDialogRunner.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,10 +41,15 @@ private:
             m_calls.append(QStringLiteral("dialog"));
             if (path.isEmpty()) {
                 dialog->reject();
-            } else {
-                dialog->selectFile(path);
-                QMetaObject::invokeMethod(dialog, "accept");
+                return;
             }
+            // A folder dialog already in the folder answers with it as it
+            // is; selecting the folder itself while the dialog still lists
+            // its contents can leave the parent selected instead.
+            if (QDir(path) != dialog->directory()) {
+                dialog->selectFile(path);
+            }
+            QMetaObject::invokeMethod(dialog, "accept");
         });
         poll->start(10);
     }
