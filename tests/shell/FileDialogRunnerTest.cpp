@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -39,15 +40,18 @@ private:
             }
             poll->deleteLater();
             m_calls.append(QStringLiteral("dialog"));
-            if (path.isEmpty()) {
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (path.isEmpty() || !name) {
                 dialog->reject();
                 return;
             }
-            // A folder dialog already in the folder answers with it as it
-            // is; selecting the folder itself while the dialog still lists
-            // its contents can leave the parent selected instead.
+            // The dialog lists its folder in the background and may put the
+            // name it was opened with back into the name field when done;
+            // typing the answer and accepting in the same turn is what a
+            // person does, and is not undone by it. A folder dialog already
+            // in the folder answers with it as it is.
             if (QDir(path) != dialog->directory()) {
-                dialog->selectFile(path);
+                name->setText(path);
             }
             QMetaObject::invokeMethod(dialog, "accept");
         });
