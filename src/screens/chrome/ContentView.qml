@@ -14,6 +14,9 @@ Item {
     // The keyboard reaches the screen's own focus item only through a chain
     // of focused scopes: this item, the viewport and the loader.
     focus: true
+    // Escape goes back one screen; on the list it is left to the panel,
+    // which closes.
+    Keys.onEscapePressed: event => event.accepted = Navigation.escape()
 
     BackgroundModifier {
         anchors.fill: parent

@@ -4,6 +4,9 @@ import Kestrum
 // What the list shows when there is nothing in it: a large calendar symbol,
 // a title and a prominent button that opens the form for a new dated event.
 Item {
+    // Where the keyboard goes when the panel opens on an empty list.
+    readonly property Item addButton: addButton
+
     implicitWidth: 340
     implicitHeight: column.implicitHeight + 32
 
@@ -41,6 +44,8 @@ Item {
             color: area.pressed ? Qt.darker(DS.accentColor, 1.2) : DS.accentColor
             activeFocusOnTab: true
             Keys.onSpacePressed: Navigation.newEvent()
+            Keys.onReturnPressed: Navigation.newEvent()
+            Keys.onEnterPressed: Navigation.newEvent()
             Accessible.role: Accessible.Button
             Accessible.name: text
             Accessible.onPressAction: Navigation.newEvent()
@@ -54,6 +59,10 @@ Item {
                 font.weight: Font.Medium
                 color: "#ffffff"
                 horizontalAlignment: Text.AlignHCenter
+            }
+            // White, as the button itself is filled with the accent.
+            FocusRing {
+                ringColor: DS.primaryColor
             }
             MouseArea {
                 id: area

@@ -118,6 +118,15 @@ void Navigation::back()
     }
 }
 
+bool Navigation::escape()
+{
+    if (!m_store || m_store->screen().kind() == Screen::Kind::list) {
+        return false;
+    }
+    m_store->navigateBack();
+    return true;
+}
+
 void Navigation::toRoot()
 {
     if (m_store) {

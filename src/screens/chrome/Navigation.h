@@ -58,6 +58,9 @@ public:
 
     // Moves. Ids are the events' upper-case UUID texts; periods their raw values.
     Q_INVOKABLE void back();
+    // Escape: one screen back. False on the list, which has no screen
+    // behind it, so that the key goes on to close the panel.
+    Q_INVOKABLE bool escape();
     Q_INVOKABLE void toRoot();
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void openTimeProgress();

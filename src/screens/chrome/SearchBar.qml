@@ -54,6 +54,10 @@ Rectangle {
         }
     }
 
+    FocusRing {
+        target: field
+    }
+
     PlainButton {
         id: clearButton
         objectName: "clearButton"

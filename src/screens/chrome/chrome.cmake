@@ -6,6 +6,7 @@ kestrum_screen_family(chrome
         ButtonToolTip.qml
         EmptyStateView.qml
         EventIconPreview.qml
+        FocusRing.qml
         PlainButton.qml
         ScreenHeader.qml
         SearchBar.qml
@@ -25,4 +26,5 @@ kestrum_screen_family(chrome
         SpringCurve.cpp SpringCurve.h
         SystemSymbols.cpp SystemSymbols.h
         Tr.cpp Tr.h
+        VisualFocus.cpp VisualFocus.h
 )

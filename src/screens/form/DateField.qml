@@ -23,6 +23,8 @@ Rectangle {
         anchors.rightMargin: 8
         text: box.form.dateText
         placeholderText: Tr.text("date")
+        focusFrame: box
+        focusFrameOutset: 2
         font.family: DS.formFieldFont.family
         font.pixelSize: DS.formFieldFont.pixelSize
         color: box.form.dateTextValid ? DS.primaryColor : DS.systemRed

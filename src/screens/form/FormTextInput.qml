@@ -5,6 +5,10 @@ import Kestrum
 TextInput {
     id: field
     property string placeholderText
+    // What the focus ring surrounds: the field itself (which clips, so the
+    // ring stays inside), or the box its owner draws around it.
+    property Item focusFrame: field
+    property real focusFrameOutset: 0
 
     selectByMouse: true
     activeFocusOnTab: true
@@ -25,5 +29,11 @@ TextInput {
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
         Accessible.ignored: true
+    }
+
+    FocusRing {
+        parent: field.focusFrame
+        target: field
+        outset: field.focusFrameOutset
     }
 }

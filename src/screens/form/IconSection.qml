@@ -62,6 +62,7 @@ Item {
             onClicked: section.form.removeImage()
         }
         Rectangle {
+            id: iconBox
             anchors.verticalCenter: parent.verticalCenter
             width: 112
             height: iconField.implicitHeight + 8
@@ -75,6 +76,8 @@ Item {
                 anchors.rightMargin: 6
                 text: section.form.icon
                 placeholderText: Tr.text("text_icon_placeholder")
+                focusFrame: iconBox
+                focusFrameOutset: 2
                 font.family: DS.formLabelFont.family
                 font.pixelSize: DS.formLabelFont.pixelSize
                 onTextEdited: section.form.icon = text

@@ -20,6 +20,7 @@ Item {
         spacing: 4
 
         Rectangle {
+            id: urlBox
             width: parent.width
             height: bar.implicitHeight + 12
             radius: 6
@@ -48,6 +49,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: section.form.faviconURLString
                     placeholderText: Tr.text("example.com")
+                    focusFrame: urlBox
                     font.family: DS.formLabelFont.family
                     font.pixelSize: DS.formLabelFont.pixelSize
                     inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase

@@ -35,12 +35,13 @@ FocusScope {
     Component.onCompleted: listController.updateListHeight()
 
     // Each opening of the panel puts the keyboard in the list: typing goes to
-    // the search field and the arrow keys move the highlight at once.
+    // the search field and the arrow keys move the highlight at once. With
+    // no events it goes to the empty state's add button instead.
     Connections {
         target: PopoverHost
         function onPanelShownChanged() {
             if (PopoverHost.panelShown)
-                list.forceActiveFocus()
+                (listController.showsEmptyState ? emptyState.addButton : list).forceActiveFocus()
         }
     }
 
@@ -71,6 +72,7 @@ FocusScope {
     }
 
     EmptyStateView {
+        id: emptyState
         objectName: "emptyState"
         visible: listController.showsEmptyState
         anchors.top: divider.bottom
@@ -131,7 +133,8 @@ FocusScope {
             anchors.bottomMargin: 10
             visible: !listController.showsNoResults
             clip: true
-            focus: true
+            // Hidden behind the empty state, the list must not keep the keys.
+            focus: !listController.showsEmptyState
             model: listController.model
             boundsBehavior: Flickable.StopAtBounds
             keyNavigationEnabled: true
@@ -150,14 +153,31 @@ FocusScope {
                 NumberAnimation { properties: "y"; duration: 300; easing.type: Easing.OutCubic }
             }
 
-            highlight: Rectangle {
-                radius: 6
-                color: DS.hoverFill
-                visible: list.activeFocus
+            // Tab stops at the list; arrows move the current row, which the
+            // focus ring marks, and Enter or Space opens it. Reached by Tab
+            // with no row current, the first row becomes current.
+            activeFocusOnTab: true
+            VisualFocus {
+                id: listFocus
+                target: list
+                onKeyboardEntered: if (list.currentIndex < 0) list.currentIndex = 0
+            }
+            highlight: Item {
+                FocusRing {
+                    target: null
+                    shown: listFocus.shown
+                    outset: 0
+                }
             }
 
             Keys.onReturnPressed: if (currentItem) listController.open(currentItem.itemId)
             Keys.onEnterPressed: if (currentItem) listController.open(currentItem.itemId)
+            Keys.onSpacePressed: event => {
+                if (currentItem)
+                    listController.open(currentItem.itemId)
+                else
+                    event.accepted = false
+            }
             Keys.onPressed: event => {
                 // Typing anywhere in the list goes to the search field.
                 const field = root.searchField()

@@ -2,7 +2,8 @@ import QtQuick
 import Kestrum
 
 // A small switch that shows `checked` and only reports a flip: what it shows
-// comes from its owner, which decides whether the flip takes effect.
+// comes from its owner, which decides whether the flip takes effect. Tab
+// reaches it; Space and Enter flip it.
 Item {
     id: control
     property bool checked: false
@@ -19,6 +20,10 @@ Item {
     Accessible.checked: checked
     Accessible.onPressAction: control.flipped(!control.checked)
     Accessible.onToggleAction: control.flipped(!control.checked)
+    activeFocusOnTab: true
+    Keys.onSpacePressed: control.flipped(!control.checked)
+    Keys.onReturnPressed: control.flipped(!control.checked)
+    Keys.onEnterPressed: control.flipped(!control.checked)
 
     Rectangle {
         anchors.fill: parent
@@ -33,6 +38,9 @@ Item {
         y: 2
         x: control.checked ? parent.width - width - 2 : 2
         color: "white"
+    }
+    FocusRing {
+        radius: height / 2
     }
     MouseArea {
         anchors.fill: parent

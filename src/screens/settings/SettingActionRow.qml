@@ -10,6 +10,7 @@ PlainButton {
     implicitWidth: 340
     implicitHeight: 20 + 16
     text: label
+    focusOutset: 0
 
     contentItem: Item {
         Rectangle {

@@ -190,6 +190,7 @@ Item {
                 objectName: "quitButton"
                 width: parent.width
                 implicitHeight: 20 + 20
+                focusOutset: 0
                 text: Tr.text("quit_app")
                 onClicked: settingsController.quit()
                 contentItem: Item {

@@ -36,6 +36,10 @@ Item {
                 Accessible.checkable: true
                 Accessible.checked: current
                 Accessible.onPressAction: if (picker.enabled) picker.selected(index)
+                activeFocusOnTab: true
+                Keys.onSpacePressed: picker.selected(index)
+                Keys.onReturnPressed: picker.selected(index)
+                Keys.onEnterPressed: picker.selected(index)
 
                 Rectangle {
                     anchors.fill: parent
@@ -51,6 +55,9 @@ Item {
                     font.pixelSize: DS.sectionHeaderFont.pixelSize
                     color: DS.primaryColor
                     elide: Text.ElideRight
+                }
+                FocusRing {
+                    radius: 5
                 }
                 MouseArea {
                     anchors.fill: parent
