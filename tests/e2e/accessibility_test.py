@@ -2,7 +2,11 @@
 """The panel over AT-SPI, as a screen reader sees it: with the accessibility
 bus running, pyatspi finds the panel window of the real binary, reads each
 list row's name and value for a fixture with known dates (the clock set with
-faketime) and presses a toolbar button through its action interface.
+faketime) and presses a toolbar button through its action interface. Then,
+pressing buttons and menu items as a screen reader does, it reads the
+detail badge, turns a period on at its switch on the time-progress chooser
+(each switch a check box named by its period, checked only when on), and
+reads the percentage on that period's detail.
 
 In German (LANGUAGE=de) the same rows, buttons and field carry the German
 strings.
@@ -26,12 +30,19 @@ LANGUAGES = {
         "rows": {"Product launch": "10 days remaining", "Moved to Lyon": "3 months ago",
                  "Summer trip": "3 weeks remaining"},
         "settings": "Settings", "add": "Add", "search": "Search",
+        "back": "Back", "badge": ("Days remaining", "in 10 days"), "time_progress": "Time Progress",
+        "periods": ["Year", "Quarter", "Month", "Week", "Day"],
+        # The month counts today as elapsed: 1 June is 1 of June's 30 days.
+        "progress": ("Progress", "3.33%"),
     },
     "de": {
         "env": {"LANG": "de_DE.UTF-8", "LANGUAGE": "de"},
         "rows": {"Product launch": "10 Tage verbleibend", "Moved to Lyon": "3 Monate her",
                  "Summer trip": "3 Wochen verbleibend"},
         "settings": "Einstellungen", "add": "Hinzufügen", "search": "Suchen",
+        "back": "Zurück", "badge": ("Verbleibende Tage", "in 10 Tagen"),
+        "time_progress": "Zeitfortschritt", "periods": ["Jahr", "Quartal", "Monat", "Woche", "Tag"],
+        "progress": ("Fortschritt", "3,33\u00a0%"),
     },
 }
 
@@ -60,6 +71,75 @@ def kestrum_app(pyatspi):
         if app is not None and app.name == "Kestrum":
             return app
     return None
+
+
+def press(pyatspi, node):
+    """Presses a node through its action interface, as a screen reader would."""
+    action = node.queryAction()
+    names = [action.getName(i).lower() for i in range(action.nActions)]
+    for wanted in ("press", "toggle", "click"):
+        if wanted in names:
+            return action.doAction(names.index(wanted))
+    return action.doAction(0)
+
+
+def showing(pyatspi, window_of, name, roles):
+    """The showing node called `name` with one of `roles`, in any window of the app."""
+    for window in window_of():
+        for node in walk(window):
+            try:
+                if node.name == name and node.getRole() in roles and \
+                        node.getState().contains(pyatspi.STATE_SHOWING):
+                    return node
+            except Exception:  # a node that went away while we looked
+                continue
+    return None
+
+
+def other_screens(pyatspi, app, expected):
+    """From the settings screen: the detail badge, the period switches and
+    the period's percentage, each reached by pressing what a person would."""
+    button = (pyatspi.ROLE_PUSH_BUTTON,)
+
+    def windows():
+        app.clear_cache()
+        return [app.getChildAtIndex(i) for i in range(app.childCount)]
+
+    def find(name, roles=button, what=None):
+        try:
+            return wait_until(lambda: showing(pyatspi, windows, name, roles), what or repr(name))
+        except AssertionError:
+            print("showing:", [(n.getRoleName(), n.name) for w in windows() for n in walk(w)
+                               if n.getState().contains(pyatspi.STATE_SHOWING)])
+            raise
+
+    press(pyatspi, find(expected["back"]))
+    press(pyatspi, find("Product launch", what="the row on the list"))
+    label, value = expected["badge"]
+    badge = find(label, (pyatspi.ROLE_STATIC, pyatspi.ROLE_LABEL), "the detail badge")
+    assert badge.description == value, badge.description
+    print("badge:", badge.name, "=", badge.description)
+
+    press(pyatspi, find(expected["back"]))
+    press(pyatspi, find(expected["add"]))
+    press(pyatspi, find(expected["time_progress"], (pyatspi.ROLE_MENU_ITEM,), "the add menu"))
+    switch_roles = (pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON)
+    switches = [find(name, switch_roles, "the switch of " + name) for name in expected["periods"]]
+    # A check box is checkable by its role (Qt 6.4 sends no checkable state).
+    for switch in switches:
+        assert not switch.getState().contains(pyatspi.STATE_CHECKED), switch.name
+    month = expected["periods"][2]
+    press(pyatspi, switches[2])
+    wait_until(lambda: find(month, switch_roles).getState().contains(pyatspi.STATE_CHECKED),
+               "the month switch to read as on")
+    print("switches:", [switch.name for switch in switches])
+
+    press(pyatspi, find(expected["back"]))
+    press(pyatspi, find(month, what="the month's row on the list"))
+    label, value = expected["progress"]
+    box = find(label, (pyatspi.ROLE_STATIC, pyatspi.ROLE_LABEL), "the period's percentage")
+    assert box.description == value, box.description
+    print("percentage:", box.name, "=", box.description)
 
 
 def main():
@@ -131,6 +211,7 @@ def main():
         names = [action.getName(i) for i in range(action.nActions)]
         action.doAction(names.index("press") if "press" in names else 0)
         wait_until(lambda: (desk.panel() or {}).get("h") == 387, "the settings screen")
+        other_screens(pyatspi, app, expected)
         assert desk.app.poll() is None, "the app is still running"
         print("ok: accessibility")
     except Exception:

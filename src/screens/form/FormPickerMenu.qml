@@ -25,6 +25,8 @@ Menu {
             text: modelData
             implicitHeight: 24
             onTriggered: menu.chosen(index)
+            // Qt 6.4 offers assistive technology no press action on a menu item.
+            Accessible.onPressAction: item.triggered()
             contentItem: Row {
                 spacing: 4
                 SymbolIcon {

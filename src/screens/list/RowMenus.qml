@@ -24,6 +24,8 @@ Item {
         id: menuItem
         property bool destructive: false
         implicitHeight: 24
+        // Qt 6.4 offers assistive technology no press action on a menu item.
+        Accessible.onPressAction: menuItem.triggered()
         contentItem: Text {
             text: menuItem.text
             font.family: DS.calloutFont.family

@@ -15,6 +15,8 @@ Item {
         id: item
         property bool current: false
         implicitHeight: 24
+        // Qt 6.4 offers assistive technology no press action on a menu item.
+        Accessible.onPressAction: item.triggered()
         contentItem: Row {
             spacing: 4
             SymbolIcon {
