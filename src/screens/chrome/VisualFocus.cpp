@@ -1,5 +1,6 @@
 #include "VisualFocus.h"
 
+#include <algorithm>
 #include <QKeyEvent>
 
 VisualFocus::VisualFocus(QObject* parent) : QObject(parent) {}
@@ -87,8 +88,33 @@ void VisualFocus::onActiveFocusChanged()
     const bool byKeyboard = m_target && m_target->hasActiveFocus() && m_keyboardLast;
     setShown(byKeyboard);
     if (byKeyboard) {
+        reveal(m_target);
         emit keyboardEntered();
     }
+}
+
+// Through the flickable's properties: its class is private to Qt Quick.
+void VisualFocus::reveal(QQuickItem* item)
+{
+    QQuickItem* view = item->parentItem();
+    while (view && !view->inherits("QQuickFlickable")) {
+        view = view->parentItem();
+    }
+    auto* content = view ? qvariant_cast<QQuickItem*>(view->property("contentItem")) : nullptr;
+    if (!content) {
+        return;
+    }
+    const QRectF box = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+    const double top = view->property("contentY").toDouble();
+    const double height = view->height();
+    double wanted = top;
+    if (box.top() < top) {
+        wanted = box.top();
+    } else if (box.bottom() > top + height) {
+        wanted = box.bottom() - height;
+    }
+    const double last = std::max(0.0, view->property("contentHeight").toDouble() - height);
+    view->setProperty("contentY", std::clamp(wanted, 0.0, last));
 }
 
 void VisualFocus::setShown(bool shown)

@@ -12,7 +12,8 @@
 // arrow keys of a list). Focus that follows a click, or that the app gives
 // before any key was pressed, stays undrawn, so pointer users see no ring.
 // Focus inside the item counts too: a list is focused through its rows.
-// It only watches the window's input; it takes no events.
+// It only watches the window's input; it takes no events. Focus that the
+// keyboard brings also scrolls the item into view.
 class VisualFocus : public QObject
 {
     Q_OBJECT
@@ -30,6 +31,9 @@ public:
     // Whether pressing this key on a focused item is keyboard navigation
     // (which turns the ring on); typed text and modifiers alone are not.
     [[nodiscard]] static bool isNavigationKey(int key);
+    // Scrolls the nearest scrolling view around `item` just far enough to
+    // show it whole: Tab must not land on a control out of sight.
+    static void reveal(QQuickItem* item);
 
 signals:
     void targetChanged();

@@ -77,7 +77,12 @@ private slots:
         m_store->setEvents(events);
         m_event = events.first();
         AppContext::setStore(m_store.get());
-        PopoverHost::instance()->setHandler([](double, bool) {});
+        // The panel takes the height each screen asks for, as in the app.
+        PopoverHost::instance()->setHandler([this](double height, bool) {
+            if (m_item) {
+                m_item->setHeight(height);
+            }
+        });
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/"));
         m_window = std::make_unique<QQuickWindow>();
@@ -287,7 +292,7 @@ private:
         m_item = qobject_cast<QQuickItem*>(object);
         QVERIFY(m_item);
         m_item->setParentItem(m_window->contentItem());
-        m_item->setHeight(440);
+        m_item->setHeight(m_item->implicitHeight());
         m_window->show();
         m_window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -342,6 +347,15 @@ private:
         const QRectF drawn = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
         QVERIFY2(drawn.contains(centre), qPrintable(focusName()));
         QVERIFY(drawn.width() >= focus->width() - 1);
+        // In sight: not scrolled out of any view that clips it.
+        for (QQuickItem* view = focus->parentItem(); view; view = view->parentItem()) {
+            if (view->clip()) {
+                const QRectF shown =
+                    view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+                QVERIFY2(shown.contains(centre),
+                         qPrintable(focusName() + QStringLiteral(" hidden")));
+            }
+        }
     }
 
     std::unique_ptr<TempHome> m_home;
