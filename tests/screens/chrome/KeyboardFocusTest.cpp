@@ -185,24 +185,29 @@ private slots:
     void ringOnlyForKeyboardFocus_data()
     {
         QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("empty");
         QTest::addColumn<QString>("startsAt");
-        QTest::addRow("list") << "list"
-                              << "eventList";
-        QTest::addRow("new form") << "newForm"
-                                  << "nameField";
+        QTest::addColumn<int>("key");
+        QTest::addRow("list") << "list" << false << "eventList" << int(Qt::Key_Down);
+        QTest::addRow("empty list") << "list" << true << "addEventButton" << int(Qt::Key_Tab);
+        QTest::addRow("new form") << "newForm" << false << "nameField" << int(Qt::Key_Tab);
     }
 
     void ringOnlyForKeyboardFocus()
     {
         QFETCH(QString, screen);
+        QFETCH(bool, empty);
         QFETCH(QString, startsAt);
+        QFETCH(int, key);
+        if (empty) {
+            m_store->setEvents({});
+        }
         show(screenNamed(screen, m_event));
         QTRY_VERIFY(m_window->activeFocusItem());
         QTRY_COMPARE(m_window->activeFocusItem()->objectName(), startsAt);
         QCOMPARE(visibleRings().size(), 0);
-        // Arrow keys in the list, or leaving the field by Tab, bring the ring.
-        QTest::keyClick(m_window.get(),
-                        screen == QLatin1String("list") ? Qt::Key_Down : Qt::Key_Tab);
+        // Arrow keys in the list, or Tab, bring the ring.
+        QTest::keyClick(m_window.get(), Qt::Key(key));
         verifyOneRingAtTheFocus();
     }
 
