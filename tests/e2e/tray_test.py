@@ -84,9 +84,9 @@ def scenario_click_outside(desk):
     desk.click(200, 500)
     wait_until(lambda: desk.panel() is None, "the panel to close on a click outside")
     # Afterwards the icon opens it again. A click within the app's toggle
-    # window (250 ms) would count as the click that closed it, so wait as a
+    # window (400 ms) would count as the click that closed it, so wait as a
     # user's next click would.
-    time.sleep(0.3)
+    time.sleep(0.5)
     open_panel(desk)
 
 
