@@ -4,6 +4,7 @@ xfce4-panel's systray plugin for StatusNotifierItems over a session bus of
 its own), and the app under test with a temporary home. Everything started
 here is stopped by close()."""
 
+import contextlib
 import os
 import re
 import shutil
@@ -270,10 +271,35 @@ class Desktop:
         return found
 
     def stdout(self):
-        if not os.path.exists(self.app_out):
-            return ""
-        with open(self.app_out) as stream:
-            return stream.read()
+        return _read(self.app_out)
+
+    def stderr(self):
+        return _read(self.app_err)
+
+
+def _read(path):
+    if not os.path.exists(path):
+        return ""
+    with open(path) as stream:
+        return stream.read()
+
+
+@contextlib.contextmanager
+def session(label):
+    """A desktop for one scenario. On success the app must still be running
+    and "ok: <label>" is printed; on failure the app's output is shown; the
+    desktop is always taken down."""
+    desk = Desktop()
+    try:
+        yield desk
+        assert desk.app is not None and desk.app.poll() is None, "the app is still running"
+        print("ok:", label)
+    except BaseException:
+        print("--- app stdout ---\n" + desk.stdout())
+        print("--- app stderr ---\n" + desk.stderr())
+        raise
+    finally:
+        desk.close()
 
 
 # One panel along the top edge holding only the systray plugin.

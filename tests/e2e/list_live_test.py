@@ -23,7 +23,7 @@ import sys
 import time
 import uuid
 
-from desktop import Desktop, wait_until
+from desktop import session, wait_until
 
 
 def write_events(desk, events, sort_order="manual"):
@@ -148,23 +148,12 @@ SCENARIOS = {"midnight": scenario_midnight, "typing": scenario_typing,
 
 def main():
     binary, name = sys.argv[1], sys.argv[2]
-    desk = Desktop()
-    desk.binary = binary
-    try:
+    with session(name) as desk:
+        desk.binary = binary
         desk.start_wm()
         desk.start_tray()
         desk.start_accessibility()
         SCENARIOS[name](desk)
-        assert desk.app.poll() is None, "the app is still running"
-        print("ok:", name)
-    except Exception:
-        print("--- app stdout ---\n" + desk.stdout())
-        if os.path.exists(desk.app_err):
-            with open(desk.app_err) as stream:
-                print("--- app stderr ---\n" + stream.read()[-4000:])
-        raise
-    finally:
-        desk.close()
 
 
 if __name__ == "__main__":

@@ -12,7 +12,7 @@ import sys
 import time
 import uuid
 
-from desktop import Desktop, wait_until
+from desktop import session, wait_until
 
 # The list's geometry inside the panel: the toolbar and its divider take the
 # first 35 points, then every event row is 54 high.
@@ -106,20 +106,12 @@ SCENARIOS = {"drag": scenario_drag, "delete": scenario_delete}
 
 def main():
     binary, name = sys.argv[1], sys.argv[2]
-    desk = Desktop()
-    try:
+    with session(name) as desk:
         write_events(desk, ["A", "B", "C"])
         desk.start_wm()
         desk.start_tray()
         desk.start_app(binary)
         SCENARIOS[name](desk)
-        assert desk.app.poll() is None, "the app is still running"
-        print("ok:", name)
-    except Exception:
-        print("--- app stdout ---\n" + desk.stdout())
-        raise
-    finally:
-        desk.close()
 
 
 if __name__ == "__main__":
