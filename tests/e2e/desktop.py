@@ -5,6 +5,7 @@ its own), and the app under test with a temporary home. Everything started
 here is stopped by close()."""
 
 import contextlib
+import json
 import os
 import re
 import shutil
@@ -12,6 +13,7 @@ import signal
 import subprocess
 import tempfile
 import time
+import uuid
 
 SCREEN_W, SCREEN_H = 1280, 800
 TINT = (26, 10, 46)  # the panel's opaque tint, 0.1/0.04/0.18 of 255
@@ -275,6 +277,27 @@ class Desktop:
 
     def stderr(self):
         return _read(self.app_err)
+
+
+def write_events(desk, events, sort_order="manual"):
+    """Puts a list into the temporary home's event file. `events`: (name, ISO
+    date) pairs, or (name, ISO date, id) to repeat an id."""
+    records = []
+    for position, event in enumerate(events):
+        name, date = event[0], event[1]
+        event_id = event[2] if len(event) > 2 else str(uuid.uuid4()).upper()
+        records.append({"id": event_id, "name": name, "date": date,
+                        "createdAt": "2026-01-01T12:00:00Z", "manualSortOrder": position,
+                        "type": "date", "unit": "day", "repeatRule": "noRepeat",
+                        "reminder": "noRemind"})
+    folder = os.path.join(desk.home, ".kestrum")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "events.json"), "w") as stream:
+        json.dump(records, stream)
+    config = os.path.join(desk.home, ".config", "Kestrum")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "Kestrum.conf"), "w") as stream:
+        stream.write("[General]\nsortOrder=%s\n" % sort_order)
 
 
 def _read(path):

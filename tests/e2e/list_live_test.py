@@ -16,34 +16,13 @@ read through the app's accessibility tree (AT-SPI):
 usage: list_live_test.py KESTRUM_BINARY SCENARIO
 """
 
-import json
 import os
 import re
 import sys
 import time
 import uuid
 
-from desktop import session, wait_until
-
-
-def write_events(desk, events, sort_order="manual"):
-    """`events`: (name, ISO date) pairs, or (name, ISO date, id) to repeat an id."""
-    records = []
-    for position, event in enumerate(events):
-        name, date = event[0], event[1]
-        event_id = event[2] if len(event) > 2 else str(uuid.uuid4()).upper()
-        records.append({"id": event_id, "name": name, "date": date,
-                        "createdAt": "2026-01-01T12:00:00Z", "manualSortOrder": position,
-                        "type": "date", "unit": "day", "repeatRule": "noRepeat",
-                        "reminder": "noRemind"})
-    folder = os.path.join(desk.home, ".kestrum")
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, "events.json"), "w") as stream:
-        json.dump(records, stream)
-    config = os.path.join(desk.home, ".config", "Kestrum")
-    os.makedirs(config, exist_ok=True)
-    with open(os.path.join(config, "Kestrum.conf"), "w") as stream:
-        stream.write("[General]\nsortOrder=%s\n" % sort_order)
+from desktop import session, wait_until, write_events
 
 
 def rows(desk):
