@@ -15,7 +15,7 @@ import shutil
 import subprocess
 import sys
 
-from desktop import Desktop, wait_until
+from desktop import Desktop, session, wait_until
 
 NOW = "2026-06-01 12:00:00"
 # What the panel says about the fixture's rows ("name": value), its toolbar
@@ -67,8 +67,7 @@ def main():
     expected = LANGUAGES[sys.argv[3] if len(sys.argv) > 3 else "en"]
     picture = sys.argv[4] if len(sys.argv) > 4 else None
     rows_expected = expected["rows"]
-    desk = Desktop()
-    try:
+    with session("accessibility") as desk:
         os.makedirs(os.path.join(desk.home, ".kestrum"))
         shutil.copy(fixture, os.path.join(desk.home, ".kestrum", "events.json"))
         desk.start_wm()
@@ -131,13 +130,6 @@ def main():
         names = [action.getName(i) for i in range(action.nActions)]
         action.doAction(names.index("press") if "press" in names else 0)
         wait_until(lambda: (desk.panel() or {}).get("h") == 387, "the settings screen")
-        assert desk.app.poll() is None, "the app is still running"
-        print("ok: accessibility")
-    except Exception:
-        print("--- app stdout ---\n" + desk.stdout())
-        raise
-    finally:
-        desk.close()
 
 
 if __name__ == "__main__":
