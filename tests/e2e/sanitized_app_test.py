@@ -17,8 +17,8 @@ import subprocess
 import sys
 import time
 
-from desktop import Desktop, wait_until
-from list_test import DELETE_FROM_POINTER, open_panel, row_centre, saved_events, write_events
+from desktop import Desktop, wait_until, write_events
+from list_test import DELETE_FROM_POINTER, open_panel, row_centre, saved_events
 
 # The add button sits at the right end of the list's toolbar (16 from the
 # edge, about 20 wide); its menu opens under it, right-aligned, with "Date"
@@ -105,7 +105,8 @@ def main():
                          % suppressions,
             UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1")
         assert_instrumented(binary, desk.env)
-        write_events(desk, ["A", "B", "C"])
+        write_events(desk, [(name, "2030-06-%02dT12:00:00Z" % day)
+                            for day, name in enumerate("ABC", start=1)])
         desk.start_wm()
         desk.start_tray()
         desk.start_app(binary)
