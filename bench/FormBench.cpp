@@ -7,17 +7,15 @@
 #include "AppContext.h"
 #include "Clock.h"
 #include "EventStore.h"
+#include "QuickBenchSupport.h"
 
-#include <algorithm>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KestrumPlugin)
@@ -37,19 +35,6 @@ QList<Event> makeEvents(int count)
         events.append(event);
     }
     return events;
-}
-
-bool waitForFrame(QQuickWindow* window)
-{
-    QEventLoop loop;
-    bool swapped = false;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
-        swapped = true;
-        loop.quit();
-    });
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return swapped;
 }
 
 enum class Kind { list, detail, newForm, editForm };
@@ -88,7 +73,7 @@ double openScreen(const QString& file, Kind kind, int height)
         view.resize(340, height);
         view.setSource(QUrl(QStringLiteral("qrc:/Kestrum/") + file));
         view.show();
-        if (waitForFrame(&view)) {
+        if (QuickBench::waitForFrame(&view)) {
             elapsed = double(timer.nsecsElapsed()) / 1e6;
         }
     }
@@ -96,21 +81,11 @@ double openScreen(const QString& file, Kind kind, int height)
     return elapsed;
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    }
+    QuickBench::chooseOffscreenSoftware();
     QGuiApplication app(argc, argv);
     Clock::setNow(QDateTime(QDate(2026, 3, 5), QTime(12, 0), Qt::UTC));
     QTextStream out(stdout);
@@ -141,9 +116,9 @@ int main(int argc, char** argv)
                 openScreen(QString::fromLatin1(cases[i].file), cases[i].kind, cases[i].height));
         }
     }
-    const double list = median(times[0]);
+    const double list = QuickBench::median(times[0]);
     for (qsizetype i = 0; i < cases.size(); ++i) {
-        const double ms = median(times[i]);
+        const double ms = QuickBench::median(times[i]);
         out << QStringLiteral("%1: first frame %2 ms (median of %3), %4 x the list\n")
                    .arg(QString::fromLatin1(cases[i].name), -12)
                    .arg(ms, 0, 'f', 1)

@@ -12,10 +12,9 @@
 #include "EventListModel.h"
 #include "EventStore.h"
 #include "PopoverHost.h"
+#include "QuickBenchSupport.h"
 
-#include <algorithm>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -24,7 +23,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KestrumPlugin)
@@ -44,19 +42,6 @@ QList<Event> makeEvents(int count)
         events.append(event);
     }
     return events;
-}
-
-bool waitForFrame(QQuickWindow* window)
-{
-    QEventLoop loop;
-    bool swapped = false;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
-        swapped = true;
-        loop.quit();
-    });
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return swapped;
 }
 
 void collectRows(QQuickItem* item, QSet<QQuickItem*>& rows)
@@ -105,7 +90,7 @@ Opening openList(int eventCount, bool scroll)
     view.resize(340, 700);
     view.setSource(QUrl(QStringLiteral("qrc:/Kestrum/list/EventListView.qml")));
     view.show();
-    if (!waitForFrame(&view)) {
+    if (!QuickBench::waitForFrame(&view)) {
         QTextStream(stderr) << "no frame rendered\n";
     }
     result.firstFrameMs = double(timer.nsecsElapsed()) / 1e6;
@@ -130,7 +115,7 @@ Opening openList(int eventCount, bool scroll)
     reopen.start();
     PopoverHost::instance()->setPanelShown(true);
     view.update();
-    waitForFrame(&view);
+    QuickBench::waitForFrame(&view);
     result.reopenMs = double(reopen.nsecsElapsed()) / 1e6;
     PopoverHost::instance()->setPanelShown(false);
     Clock::advance(-24 * 3600 * 1000);
@@ -149,21 +134,11 @@ Opening openList(int eventCount, bool scroll)
     return result;
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    }
+    QuickBench::chooseOffscreenSoftware();
     QGuiApplication app(argc, argv);
     Clock::setNow(QDateTime(QDate(2026, 3, 5), QTime(12, 0), Qt::UTC));
     QTextStream out(stdout);
@@ -185,13 +160,13 @@ int main(int argc, char** argv)
                               "built on opening %5, distinct rows after scrolling all %6 "
                               "(%7 steps); reopened a day later %8 ms, %9 rows refreshed\n")
                    .arg(count)
-                   .arg(median(frames), 0, 'f', 1)
+                   .arg(QuickBench::median(frames), 0, 'f', 1)
                    .arg(kRuns)
-                   .arg(median(models), 0, 'f', 1)
+                   .arg(QuickBench::median(models), 0, 'f', 1)
                    .arg(last.rowsAfterOpening)
                    .arg(last.rowsAfterScrolling)
                    .arg(last.scrollSteps)
-                   .arg(median(reopens), 0, 'f', 1)
+                   .arg(QuickBench::median(reopens), 0, 'f', 1)
                    .arg(last.rowsSignalled);
     }
     return 0;

@@ -6,6 +6,7 @@
 #include "EventStore.h"
 #include "FileDialogRunner.h"
 #include "GlobalClickMonitor.h"
+#include "PanelPlacement.h"
 #include "PanelWindow.h"
 #include "PopoverHost.h"
 #include "ScreenSlide.h"
@@ -344,8 +345,12 @@ QRect AppDelegate::statusItemAnchor() const
     if (icon.isValid() && !icon.isEmpty()) {
         return icon;
     }
-    // No geometry (some StatusNotifier hosts): hang the panel from the pointer.
-    return QRect(QCursor::pos(), QSize(0, 0));
+    // No geometry (StatusNotifier hosts, Wayland): the pointer or the corner.
+    const bool pointerKnown = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return PanelPlacement::anchorWithoutIcon(pointerKnown ? std::optional(QCursor::pos())
+                                                          : std::nullopt,
+                                             screen ? screen->availableGeometry() : QRect());
 }
 
 QRectF AppDelegate::mainScreenVisibleFrame() const

@@ -33,8 +33,12 @@ public:
     // click that closed it. XEmbed trays (trayer, measured) deliver the click
     // while the panel is still open, so they need none; StatusNotifier hosts
     // that take the focus on press send the activation on release, over
-    // D-Bus, a click's length later.
-    static constexpr qint64 kToggleWindowMs = 250;
+    // D-Bus, a click's length later: measured under xfce4-panel, 156 ms
+    // after the close for a press held 150 ms (more under load). 400 ms
+    // covers a slow but ordinary click held over a third of a second; the
+    // price is that a click on the icon within 0.4 s of closing the panel
+    // elsewhere is not taken as a wish to reopen it.
+    static constexpr qint64 kToggleWindowMs = 400;
 
     // `settings` holds the preferences; `homeDir` stands for the home folder.
     AppDelegate(QSettings* settings, const QString& homeDir, QObject* parent = nullptr);

@@ -19,3 +19,9 @@ QPoint PanelPlacement::topLeft(QRect anchor, QSize panel, QRect available)
     y = std::max(available.top(), std::min(y, available.bottom() + 1 - panel.height()));
     return {x, y};
 }
+
+QRect PanelPlacement::anchorWithoutIcon(std::optional<QPoint> pointer, QRect available)
+{
+    const QPoint at = pointer.value_or(QPoint(available.right(), available.top()));
+    return QRect(at, QSize(0, 0));
+}

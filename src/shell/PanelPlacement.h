@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -12,5 +13,11 @@ namespace PanelPlacement {
 // `anchor` is the icon's global geometry, or an empty rectangle at the point
 // to hang the panel from (the pointer) when the icon's geometry is unknown.
 [[nodiscard]] QPoint topLeft(QRect anchor, QSize panel, QRect available);
+
+// The anchor when the icon's geometry is unknown: the pointer where the
+// platform tells it (X11), otherwise the top-right corner of the area, where
+// most desktops keep their tray. A native Wayland session tells a client
+// neither its icon's place nor the pointer outside its own windows.
+[[nodiscard]] QRect anchorWithoutIcon(std::optional<QPoint> pointer, QRect available);
 
 } // namespace PanelPlacement

@@ -52,10 +52,8 @@ int main(int argc, char** argv)
                            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
                            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     if (noDisplay) {
-        QTextStream(stdout)
-            << "Kestrum needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"
-               "To see the panel without one, render it to a PNG with the headless renderer:\n"
-               "  build/tools/kestrum-render --screen list --out panel.png\n";
+        QTextStream(stderr)
+            << "Kestrum needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set.\n";
         return 1;
     }
     SessionPlatform::apply();

@@ -50,6 +50,13 @@ EventFile::ReadResult EventFile::read(const QString& path)
         return result;
     }
     result.exists = true;
+    // Only a regular file is read: opening a pipe waits for a writer, and a
+    // device may never end.
+    if (!QFileInfo(path).isFile()) {
+        result.error =
+            QStringLiteral("“%1” is not a regular file.").arg(QDir::toNativeSeparators(path));
+        return result;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         result.error = QStringLiteral("The file “%1” could not be opened: %2")

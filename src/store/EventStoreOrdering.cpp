@@ -53,9 +53,12 @@ void EventStore::moveItem(const QString& fromID, const QString& toID)
 
 void EventStore::applyManualOrder(const QList<ListItem>& items)
 {
-    QHash<QString, qsizetype> firstIndexByID;
-    for (qsizetype i = m_events.size() - 1; i >= 0; --i) {
-        firstIndexByID.insert(m_events.at(i).idText(), i);
+    // The records of each id in file order. An id appears more than once
+    // only in a hand-edited or merged file; then each row is matched to its
+    // own record (the equal one), so that every record gets its row's place.
+    QHash<QString, QList<qsizetype>> recordsByID;
+    for (qsizetype i = 0; i < m_events.size(); ++i) {
+        recordsByID[m_events.at(i).idText()].append(i);
     }
     QList<Event> events = m_events;
     QHash<QString, qint64> orders = m_progressSortOrders;
@@ -63,10 +66,18 @@ void EventStore::applyManualOrder(const QList<ListItem>& items)
         const ListItem& item = items.at(i);
         if (item.kind() == ListItem::Kind::progress) {
             orders.insert(rawValue(item.period()), i);
-        } else if (auto found = firstIndexByID.constFind(item.event().idText());
-                   found != firstIndexByID.cend()) {
-            events[*found].manualSortOrder = i;
+            continue;
         }
+        QList<qsizetype>& records = recordsByID[item.event().idText()];
+        if (records.isEmpty()) {
+            continue;
+        }
+        const auto equal = std::find_if(records.cbegin(), records.cend(), [&](qsizetype r) {
+            return m_events.at(r) == item.event();
+        });
+        const qsizetype record = equal != records.cend() ? *equal : records.constFirst();
+        records.removeOne(record);
+        events[record].manualSortOrder = i;
     }
     setEvents(events);
     setProgressSortOrdersField(orders);

@@ -19,7 +19,7 @@ import shutil
 import subprocess
 import sys
 
-from desktop import Desktop, wait_until
+from desktop import Desktop, session, wait_until
 
 NOW = "2026-06-01 12:00:00"
 # What the panel says about the fixture's rows ("name": value), its toolbar
@@ -147,8 +147,7 @@ def main():
     expected = LANGUAGES[sys.argv[3] if len(sys.argv) > 3 else "en"]
     picture = sys.argv[4] if len(sys.argv) > 4 else None
     rows_expected = expected["rows"]
-    desk = Desktop()
-    try:
+    with session("accessibility") as desk:
         os.makedirs(os.path.join(desk.home, ".kestrum"))
         shutil.copy(fixture, os.path.join(desk.home, ".kestrum", "events.json"))
         desk.start_wm()
@@ -212,13 +211,6 @@ def main():
         action.doAction(names.index("press") if "press" in names else 0)
         wait_until(lambda: (desk.panel() or {}).get("h") == 387, "the settings screen")
         other_screens(pyatspi, app, expected)
-        assert desk.app.poll() is None, "the app is still running"
-        print("ok: accessibility")
-    except Exception:
-        print("--- app stdout ---\n" + desk.stdout())
-        raise
-    finally:
-        desk.close()
 
 
 if __name__ == "__main__":

@@ -4,6 +4,8 @@ xfce4-panel's systray plugin for StatusNotifierItems over a session bus of
 its own), and the app under test with a temporary home. Everything started
 here is stopped by close()."""
 
+import contextlib
+import json
 import os
 import re
 import shutil
@@ -11,6 +13,7 @@ import signal
 import subprocess
 import tempfile
 import time
+import uuid
 
 SCREEN_W, SCREEN_H = 1280, 800
 TINT = (26, 10, 46)  # the panel's opaque tint, 0.1/0.04/0.18 of 255
@@ -270,10 +273,56 @@ class Desktop:
         return found
 
     def stdout(self):
-        if not os.path.exists(self.app_out):
-            return ""
-        with open(self.app_out) as stream:
-            return stream.read()
+        return _read(self.app_out)
+
+    def stderr(self):
+        return _read(self.app_err)
+
+
+def write_events(desk, events, sort_order="manual"):
+    """Puts a list into the temporary home's event file. `events`: (name, ISO
+    date) pairs, or (name, ISO date, id) to repeat an id."""
+    records = []
+    for position, event in enumerate(events):
+        name, date = event[0], event[1]
+        event_id = event[2] if len(event) > 2 else str(uuid.uuid4()).upper()
+        records.append({"id": event_id, "name": name, "date": date,
+                        "createdAt": "2026-01-01T12:00:00Z", "manualSortOrder": position,
+                        "type": "date", "unit": "day", "repeatRule": "noRepeat",
+                        "reminder": "noRemind"})
+    folder = os.path.join(desk.home, ".kestrum")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "events.json"), "w") as stream:
+        json.dump(records, stream)
+    config = os.path.join(desk.home, ".config", "Kestrum")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "Kestrum.conf"), "w") as stream:
+        stream.write("[General]\nsortOrder=%s\n" % sort_order)
+
+
+def _read(path):
+    if not os.path.exists(path):
+        return ""
+    with open(path) as stream:
+        return stream.read()
+
+
+@contextlib.contextmanager
+def session(label):
+    """A desktop for one scenario. On success the app must still be running
+    and "ok: <label>" is printed; on failure the app's output is shown; the
+    desktop is always taken down."""
+    desk = Desktop()
+    try:
+        yield desk
+        assert desk.app is not None and desk.app.poll() is None, "the app is still running"
+        print("ok:", label)
+    except BaseException:
+        print("--- app stdout ---\n" + desk.stdout())
+        print("--- app stderr ---\n" + desk.stderr())
+        raise
+    finally:
+        desk.close()
 
 
 # One panel along the top edge holding only the systray plugin.

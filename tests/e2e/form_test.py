@@ -15,7 +15,7 @@ import subprocess
 import sys
 import time
 
-from desktop import Desktop, wait_until
+from desktop import session, wait_until
 
 ACCENT = (10, 132, 255)  # the empty list's "Add Event" button
 FIRST_ROW_CENTRE = 35 + 54 // 2  # the list's toolbar, then its first row
@@ -149,19 +149,11 @@ SCENARIOS = {"flow": scenario_flow, "picture": scenario_picture}
 
 def main():
     binary, name = sys.argv[1], sys.argv[2]
-    desk = Desktop()
-    try:
+    with session(name) as desk:
         desk.start_wm()
         desk.start_tray()
         desk.start_app(binary)
         SCENARIOS[name](desk)
-        assert desk.app.poll() is None, "the app is still running"
-        print("ok:", name)
-    except Exception:
-        print("--- app stdout ---\n" + desk.stdout())
-        raise
-    finally:
-        desk.close()
 
 
 if __name__ == "__main__":

@@ -11,7 +11,7 @@ import shutil
 import subprocess
 import sys
 
-from desktop import Desktop, SCREEN_H, SCREEN_W, wait_until
+from desktop import SCREEN_H, SCREEN_W, session, wait_until
 
 
 def sharp_edges(desk, shot, panel):
@@ -34,8 +34,7 @@ def sharp_edges(desk, shot, panel):
 def main():
     binary, events = sys.argv[1], sys.argv[2]
     picture = sys.argv[3] if len(sys.argv) > 3 else None
-    desk = Desktop()
-    try:
+    with session("hidpi") as desk:
         os.makedirs(os.path.join(desk.home, ".kestrum"))
         shutil.copy(events, os.path.join(desk.home, ".kestrum", "events.json"))
         desk.env.update(QT_SCALE_FACTOR="2", KESTRUM_REDUCE_MOTION="1")
@@ -60,13 +59,6 @@ def main():
             subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (
                 panel["w"], panel["h"], panel["x"], panel["y"]), picture], env=desk.env,
                 check=True)
-        assert desk.app.poll() is None, "the app is still running"
-        print("ok: hidpi")
-    except Exception:
-        print("--- app stdout ---\n" + desk.stdout())
-        raise
-    finally:
-        desk.close()
 
 
 if __name__ == "__main__":

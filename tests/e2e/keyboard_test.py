@@ -13,9 +13,9 @@ usage: keyboard_test.py KESTRUM_BINARY
 import sys
 import time
 
-from desktop import Desktop, wait_until
-from form_test import ACCENT, DETAIL_H, FORM_H, key, panel_height
-from list_test import FIRST_ROW_TOP, ROW_HEIGHT, open_panel, saved_events, write_events
+from desktop import session, wait_until, write_events
+from form_test import ACCENT, DETAIL_H, FORM_H, key, panel_height, saved_names
+from list_test import FIRST_ROW_TOP, ROW_HEIGHT, open_panel
 
 LIST_H = 208  # the toolbar and three rows
 
@@ -38,9 +38,9 @@ def tab(desk, times=1, back=False):
 
 def main():
     binary = sys.argv[1]
-    desk = Desktop()
-    try:
-        write_events(desk, ["Alpha", "Bravo", "Charlie"])
+    with session("keyboard") as desk:
+        write_events(desk, [(name, "2030-06-%02dT12:00:00Z" % day)
+                            for day, name in enumerate(["Alpha", "Bravo", "Charlie"], start=1)])
         desk.start_wm()
         desk.start_tray()
         desk.start_app(binary)
@@ -75,21 +75,13 @@ def main():
         desk.x(["xdotool", "type", "--delay", "30", "Dentist"])
         tab(desk, 4, back=True)
         key(desk, "space")
-        wait_until(lambda: "Dentist" in [e["name"] for e in saved_events(desk) or []],
-                   "the new event in the file")
+        wait_until(lambda: "Dentist" in (saved_names(desk) or []), "the new event in the file")
         wait_until(lambda: (desk.panel() or {}).get("h") not in (None, FORM_H), "the list")
         time.sleep(0.7)  # the screen's slide settles
 
         # Escape on the list closes the panel.
         key(desk, "Escape")
         wait_until(lambda: desk.panel() is None, "the panel to close")
-        assert desk.app.poll() is None, "the app is still running"
-        print("ok: keyboard")
-    except Exception:
-        print("--- app stdout ---\n" + desk.stdout())
-        raise
-    finally:
-        desk.close()
 
 
 if __name__ == "__main__":

@@ -16,34 +16,13 @@ read through the app's accessibility tree (AT-SPI):
 usage: list_live_test.py KESTRUM_BINARY SCENARIO
 """
 
-import json
 import os
 import re
 import sys
 import time
 import uuid
 
-from desktop import Desktop, wait_until
-
-
-def write_events(desk, events, sort_order="manual"):
-    """`events`: (name, ISO date) pairs, or (name, ISO date, id) to repeat an id."""
-    records = []
-    for position, event in enumerate(events):
-        name, date = event[0], event[1]
-        event_id = event[2] if len(event) > 2 else str(uuid.uuid4()).upper()
-        records.append({"id": event_id, "name": name, "date": date,
-                        "createdAt": "2026-01-01T12:00:00Z", "manualSortOrder": position,
-                        "type": "date", "unit": "day", "repeatRule": "noRepeat",
-                        "reminder": "noRemind"})
-    folder = os.path.join(desk.home, ".kestrum")
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, "events.json"), "w") as stream:
-        json.dump(records, stream)
-    config = os.path.join(desk.home, ".config", "Kestrum")
-    os.makedirs(config, exist_ok=True)
-    with open(os.path.join(config, "Kestrum.conf"), "w") as stream:
-        stream.write("[General]\nsortOrder=%s\n" % sort_order)
+from desktop import session, wait_until, write_events
 
 
 def rows(desk):
@@ -148,23 +127,12 @@ SCENARIOS = {"midnight": scenario_midnight, "typing": scenario_typing,
 
 def main():
     binary, name = sys.argv[1], sys.argv[2]
-    desk = Desktop()
-    desk.binary = binary
-    try:
+    with session(name) as desk:
+        desk.binary = binary
         desk.start_wm()
         desk.start_tray()
         desk.start_accessibility()
         SCENARIOS[name](desk)
-        assert desk.app.poll() is None, "the app is still running"
-        print("ok:", name)
-    except Exception:
-        print("--- app stdout ---\n" + desk.stdout())
-        if os.path.exists(desk.app_err):
-            with open(desk.app_err) as stream:
-                print("--- app stderr ---\n" + stream.read()[-4000:])
-        raise
-    finally:
-        desk.close()
 
 
 if __name__ == "__main__":

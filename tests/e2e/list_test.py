@@ -10,9 +10,8 @@ import json
 import os
 import sys
 import time
-import uuid
 
-from desktop import Desktop, wait_until
+from desktop import session, wait_until, write_events
 
 # The list's geometry inside the panel: the toolbar and its divider take the
 # first 35 points, then every event row is 54 high.
@@ -21,25 +20,6 @@ ROW_HEIGHT = 54
 # Where "delete" sits in an event's context menu, from the pointer: the
 # menu opens at the pointer, 140 wide, with "edit", "clone", a divider, "delete".
 DELETE_FROM_POINTER = (70, 73)
-
-
-def write_events(desk, names):
-    """Three dated events in manual order 0, 1, 2, and the manual sort order."""
-    events = []
-    for position, name in enumerate(names):
-        events.append({"id": str(uuid.uuid4()).upper(), "name": name,
-                       "date": "2030-06-%02dT12:00:00Z" % (position + 1),
-                       "createdAt": "2026-01-01T12:00:00Z", "manualSortOrder": position,
-                       "type": "date", "unit": "day", "repeatRule": "noRepeat",
-                       "reminder": "noRemind"})
-    folder = os.path.join(desk.home, ".kestrum")
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, "events.json"), "w") as stream:
-        json.dump(events, stream)
-    config = os.path.join(desk.home, ".config", "Kestrum")
-    os.makedirs(config, exist_ok=True)
-    with open(os.path.join(config, "Kestrum.conf"), "w") as stream:
-        stream.write("[General]\nsortOrder=manual\n")
 
 
 def saved_events(desk):
@@ -106,20 +86,13 @@ SCENARIOS = {"drag": scenario_drag, "delete": scenario_delete}
 
 def main():
     binary, name = sys.argv[1], sys.argv[2]
-    desk = Desktop()
-    try:
-        write_events(desk, ["A", "B", "C"])
+    with session(name) as desk:
+        write_events(desk, [(name, "2030-06-%02dT12:00:00Z" % day)
+                            for day, name in enumerate("ABC", start=1)])
         desk.start_wm()
         desk.start_tray()
         desk.start_app(binary)
         SCENARIOS[name](desk)
-        assert desk.app.poll() is None, "the app is still running"
-        print("ok:", name)
-    except Exception:
-        print("--- app stdout ---\n" + desk.stdout())
-        raise
-    finally:
-        desk.close()
 
 
 if __name__ == "__main__":

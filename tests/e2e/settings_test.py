@@ -10,7 +10,7 @@ import os
 import sys
 import time
 
-from desktop import Desktop, wait_until
+from desktop import session, wait_until
 
 
 def open_settings(desk):
@@ -39,9 +39,8 @@ def switch_knob(desk, panel):
 
 def main():
     binary = os.path.realpath(sys.argv[1])
-    desk = Desktop()
-    entry = os.path.join(desk.home, ".config", "autostart", "org.kestrum.Kestrum.desktop")
-    try:
+    with session("launch at login") as desk:
+        entry = os.path.join(desk.home, ".config", "autostart", "org.kestrum.Kestrum.desktop")
         desk.start_wm()
         desk.start_tray(width=150)
         desk.start_app(binary)
@@ -62,13 +61,6 @@ def main():
         wait_until(lambda: not os.path.exists(entry), "the autostart entry to go")
         assert "Failed to toggle launch at login" not in desk.stdout(), desk.stdout()
         assert desk.panel(), "the panel stays open"
-        assert desk.app.poll() is None, "the app is still running"
-        print("ok")
-    except Exception:
-        print("--- app stdout ---\n" + desk.stdout())
-        raise
-    finally:
-        desk.close()
 
 
 if __name__ == "__main__":

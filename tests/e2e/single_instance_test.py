@@ -13,7 +13,7 @@ import subprocess
 import sys
 import time
 
-from desktop import Desktop, wait_until
+from desktop import session, wait_until
 
 
 def start_again(desk, binary):
@@ -66,19 +66,11 @@ SCENARIOS = {"second_start": scenario_second_start, "stale_socket": scenario_sta
 
 def main():
     binary, name = sys.argv[1], sys.argv[2]
-    desk = Desktop()
-    try:
+    with session(name) as desk:
         desk.start_wm()
         desk.start_tray(width=150)
         desk.start_app(binary)
         SCENARIOS[name](desk, binary)
-        assert desk.app.poll() is None, "the app is still running"
-        print("ok:", name)
-    except Exception:
-        print("--- app stdout ---\n" + desk.stdout())
-        raise
-    finally:
-        desk.close()
 
 
 if __name__ == "__main__":

@@ -16,7 +16,7 @@ import time
 import dbus
 
 import installed
-from desktop import Desktop, SCREEN_H, SCREEN_W, TINT, near, wait_until
+from desktop import SCREEN_H, SCREEN_W, TINT, near, session, wait_until
 
 WATCHER = "org.kde.StatusNotifierWatcher"
 ITEM = "org.kde.StatusNotifierItem"
@@ -134,22 +134,13 @@ def main():
     build_dir, name = sys.argv[2], sys.argv[3]
     with tempfile.TemporaryDirectory(prefix="kestrum-sni-") as destdir:
         installed.install(build_dir, destdir)
-        desk = Desktop()
-        try:
+        with session(name) as desk:
             installed.use_data_dirs(desk, destdir)
             desk.start_wm()
             desk.start_sni_panel()
             desk.start_app(installed.binary(destdir))
             item = Item(desk)
             SCENARIOS[name](desk, item)
-            assert desk.app.poll() is None, "the app is still running"
-            print("ok:", name)
-        except Exception:
-            print("--- app stdout ---\n" + desk.stdout())
-            print("--- app trace ---\n%s" % desk.trace() if desk.app else "(app not started)")
-            raise
-        finally:
-            desk.close()
 
 
 if __name__ == "__main__":

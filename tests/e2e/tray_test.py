@@ -8,7 +8,7 @@ usage: tray_test.py KESTRUM_BINARY SCENARIO
 import sys
 import time
 
-from desktop import Desktop, TINT, near, wait_until
+from desktop import TINT, near, session, wait_until
 
 
 def panel_under_icon(desk):
@@ -84,9 +84,9 @@ def scenario_click_outside(desk):
     desk.click(200, 500)
     wait_until(lambda: desk.panel() is None, "the panel to close on a click outside")
     # Afterwards the icon opens it again. A click within the app's toggle
-    # window (250 ms) would count as the click that closed it, so wait as a
+    # window (400 ms) would count as the click that closed it, so wait as a
     # user's next click would.
-    time.sleep(0.3)
+    time.sleep(0.5)
     open_panel(desk)
 
 
@@ -124,22 +124,13 @@ SCENARIOS = {
 def main():
     binary, name = sys.argv[1], sys.argv[2]
     scenario, with_tray = SCENARIOS[name]
-    desk = Desktop()
-    try:
+    with session(name) as desk:
         desk.start_wm()
         if with_tray:
             # Wider than the icon, so that there is bar to click beside it.
             desk.start_tray(width=150)
         desk.start_app(binary)
         scenario(desk)
-        assert desk.app.poll() is None, "the app is still running"
-        print("ok:", name)
-    except Exception:
-        print("--- app stdout ---\n" + desk.stdout())
-        print("--- app trace ---\n%s" % desk.trace() if desk.app else "(app not started)")
-        raise
-    finally:
-        desk.close()
 
 
 if __name__ == "__main__":

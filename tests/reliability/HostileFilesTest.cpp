@@ -7,16 +7,16 @@
 #include <sys/stat.h>
 
 // Event files made to hurt: deep nesting, huge texts and numbers, broken
-// surrogates, duplicate and mistyped members, things that are no file, and a
-// gigabyte file. Each is read, or refused with one line; the list in memory
-// survives a refusal, and a refused file survives the next save beside the
-// new one.
+// surrogates, duplicate and mistyped members, things that are no file (a
+// folder, a pipe, a link loop), and a gigabyte file. Each is read, or refused
+// with one line; the list in memory survives a refusal, and a refused file
+// survives the next save beside the new one.
 class HostileFilesTest : public QObject
 {
     Q_OBJECT
 
 public:
-    enum class Thing { Bytes, Folder, SymlinkLoop, SparseGigabyte };
+    enum class Thing { Bytes, Folder, SymlinkLoop, SparseGigabyte, Pipe };
     enum class Outcome { Loads, Refused, NothingThere };
 
 private:
@@ -52,6 +52,8 @@ private:
             return QDir().mkpath(path);
         case Thing::SymlinkLoop:
             return QFile::link(path, path);
+        case Thing::Pipe:
+            return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
         case Thing::SparseGigabyte: {
             QFile file(path);
             return file.open(QIODevice::WriteOnly) && file.resize(qint64(1) << 30);
@@ -126,6 +128,9 @@ private slots:
         QTest::addRow("an object for the list")
             << Thing::Bytes << bytes("{\"events\":[]}") << Outcome::Refused << QString();
         QTest::addRow("a folder") << Thing::Folder << QByteArray() << Outcome::Refused << QString();
+        // Opening a pipe for reading waits for a writer: the app would hang.
+        QTest::addRow("a named pipe")
+            << Thing::Pipe << QByteArray() << Outcome::Refused << QString();
         QTest::addRow("a symlink loop")
             << Thing::SymlinkLoop << QByteArray() << Outcome::NothingThere << QString();
         QTest::addRow("a 1 GB file")
@@ -195,8 +200,10 @@ private slots:
         if (outcome == Outcome::Refused) {
             QCOMPARE(aside.size(), 1);
             const QFileInfo keptAside(QFileInfo(file).dir().filePath(aside.first()));
-            QCOMPARE(keptAside.size(),
-                     thing == Thing::SparseGigabyte ? qint64(1) << 30 : qint64(bytes.size()));
+            if (thing != Thing::Pipe) {
+                QCOMPARE(keptAside.size(),
+                         thing == Thing::SparseGigabyte ? qint64(1) << 30 : qint64(bytes.size()));
+            }
             // The same data under a second name, not a second gigabyte.
             QCOMPARE(EventFile::stamp(keptAside.filePath())->inode, refused->inode);
         }

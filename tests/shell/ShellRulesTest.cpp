@@ -103,6 +103,18 @@ private slots:
             QVERIFY(available.contains(QRect(topLeft, panel)));
         }
     }
+
+    void anchorWithoutIcon()
+    {
+        const QRect screen(0, 24, 1280, 776);
+        const QSize panel(340, 440);
+        // The pointer where it is known.
+        QCOMPARE(PanelPlacement::anchorWithoutIcon(QPoint(700, 10), screen),
+                 QRect(QPoint(700, 10), QSize(0, 0)));
+        // Otherwise the panel opens in the top-right corner, wholly on screen.
+        const QRect corner = PanelPlacement::anchorWithoutIcon(std::nullopt, screen);
+        QCOMPARE(PanelPlacement::topLeft(corner, panel, screen), QPoint(1280 - 340, 24 + 4));
+    }
 };
 
 QTEST_MAIN(ShellRulesTest)

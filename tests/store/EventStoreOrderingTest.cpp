@@ -234,6 +234,24 @@ private slots:
         QCOMPARE(positions(), (QList<qint64>{0, 1, 2, 3}));
     }
 
+    // Two records with one id (a hand-edited or merged file): each keeps its
+    // own place when another row moves past them.
+    void aMoveAroundRepeatedIdsKeepsEachRecordInPlace()
+    {
+        m_store->setSortOrder(SortOrder::manual);
+        Event twinOne = dateEvent("twin one", utc(2026, 7, 1), 0);
+        Event twinTwo = dateEvent("twin two", utc(2026, 7, 2), 2);
+        twinTwo.id = twinOne.id;
+        m_store->setEvents({twinTwo, dateEvent("a", utc(2026, 7, 3), 1), twinOne,
+                            dateEvent("b", utc(2026, 7, 4), 3)});
+        QCOMPARE(labels(m_store->sortedListItems()),
+                 (QStringList{"twin one", "a", "twin two", "b"}));
+        m_store->moveItem(idOf("b"), idOf("twin one"));
+        QCOMPARE(labels(m_store->sortedListItems()),
+                 (QStringList{"b", "twin one", "a", "twin two"}));
+        QCOMPARE(positions(), (QList<qint64>{0, 1, 2, 3}));
+    }
+
     void aMoveWritesProgressPositions()
     {
         m_store->setSortOrder(SortOrder::manual);

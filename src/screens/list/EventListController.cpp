@@ -232,8 +232,8 @@ void EventListController::openSettings()
 
 bool EventListController::canMove(const QString& itemId) const
 {
-    // The store moves and renumbers the first record of an id; a row whose id
-    // another row repeats could end up moving its twin instead.
+    // The store's moves name a row by its id; a row whose id another row
+    // repeats could end up moving its twin instead.
     return !itemId.isEmpty() && !m_model->repeatsId(itemId);
 }
 

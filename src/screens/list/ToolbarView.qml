@@ -17,10 +17,11 @@ Item {
             name: button.symbol
             size: DS.iconSmallFont.pixelSize + 2
         }
-        // The tool tip, like the menus, is loaded on first use.
+        // The tool tip, like the menus, is loaded on first use. Its file is
+        // shared chrome: the path is from this folder to that one.
         onHoveredChanged: {
             if (hovered && !tip.item)
-                tip.setSource("ButtonToolTip.qml", { text: button.text })
+                tip.setSource("../chrome/ButtonToolTip.qml", { text: button.text })
             if (tip.item)
                 tip.item.shown = hovered
         }

@@ -274,6 +274,27 @@ private slots:
         QVERIFY(bar->property("size").toReal() < 1.0);
     }
 
+    // A toolbar button's tool tip loads on the first hover, from the shared
+    // chrome, with the button's name.
+    void toolbarButtonTipLoadsOnHover()
+    {
+        show();
+        QQuickItem* button = child("settingsButton");
+        QVERIFY(button);
+        QObject* tip = nullptr;
+        for (QQuickItem* item : button->findChildren<QQuickItem*>()) {
+            if (item->inherits("QQuickLoader")) {
+                tip = item;
+            }
+        }
+        QVERIFY(tip);
+        QCOMPARE(tip->property("item").value<QObject*>(), nullptr);
+        QTest::mouseMove(m_view.get(), centreOf(button));
+        QTRY_VERIFY(tip->property("item").value<QObject*>());
+        QCOMPARE(tip->property("item").value<QObject*>()->property("text").toString(),
+                 button->property("text").toString());
+    }
+
     void sortMenu()
     {
         m_store->setEvents(events({"Alpha", "Beta"}));

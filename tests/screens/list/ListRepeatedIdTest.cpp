@@ -141,8 +141,8 @@ private slots:
         QCOMPARE(saved.events.size(), 3);
     }
 
-    // The store numbers only the first record of an id, so a twin could move
-    // in its sibling's place: twins neither move nor take drops; other rows do.
+    // The store's moves name a row by its id, so a twin could move in its
+    // sibling's place: twins neither move nor take drops; other rows do.
     void dragMovesPlainRowsAndLeavesTwins()
     {
         const QByteArray before = TempHome::readFile(m_home->localFile());
