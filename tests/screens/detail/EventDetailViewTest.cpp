@@ -1,6 +1,7 @@
 #include "AppContext.h"
 #include "EventStore.h"
 #include "PopoverHost.h"
+#include "ScreenView.h"
 #include "StoreTestSupport.h"
 
 #include <memory>
@@ -37,8 +38,7 @@ private:
     {
         QQuickItem* item = child(name);
         QVERIFY(item);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre.toPoint());
+        ScreenView::click(m_view.get(), item);
     }
 
 private slots:
@@ -52,16 +52,9 @@ private slots:
         m_store->setEvents({m_event});
         m_store->navigate(Screen::detail(m_event), false);
         AppContext::setStore(m_store.get());
-        m_view = std::make_unique<QQuickView>();
-        m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
-        m_view->setResizeMode(QQuickView::SizeRootObjectToView);
-        m_view->resize(340, 230);
-        m_view->setSource(QUrl(QStringLiteral("qrc:/Kestrum/detail/EventDetailView.qml")));
-        QVERIFY2(m_view->rootObject(),
-                 qPrintable(m_view->errors().isEmpty() ? QString()
-                                                       : m_view->errors().first().toString()));
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        const QString error =
+            ScreenView::open(m_view, QStringLiteral("detail/EventDetailView.qml"), {340, 230});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
     void cleanup()
     {

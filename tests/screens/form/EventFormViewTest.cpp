@@ -1,6 +1,7 @@
 #include "AppContext.h"
 #include "EventFormController.h"
 #include "EventStore.h"
+#include "ScreenView.h"
 #include "StoreTestSupport.h"
 
 #include <memory>
@@ -28,15 +29,9 @@ private:
     void open(const FormMode& mode)
     {
         m_store->navigate(Screen::form(mode), false);
-        m_view = std::make_unique<QQuickView>();
-        m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
-        m_view->setResizeMode(QQuickView::SizeRootObjectToView);
-        m_view->resize(340, 340);
-        m_view->setSource(QUrl(QStringLiteral("qrc:/Kestrum/form/EventFormView.qml")));
-        QVERIFY2(m_view->rootObject(),
-                 qPrintable(m_view->errors().isEmpty() ? QString()
-                                                       : m_view->errors().first().toString()));
-        m_view->show();
+        const QString error =
+            ScreenView::open(m_view, QStringLiteral("form/EventFormView.qml"), {340, 340});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         m_view->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
     }
@@ -52,10 +47,6 @@ private:
     {
         return m_view->rootObject()->property("controller").value<EventFormController*>();
     }
-    QPoint centreOf(QQuickItem* item) const
-    {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
     void type(const char* text) const
     {
         for (const char* c = text; *c; ++c) {
@@ -64,7 +55,7 @@ private:
     }
     void click(const char* name) const
     {
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(child(name)));
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, ScreenView::centreOf(child(name)));
     }
 
 private slots:

@@ -6,6 +6,7 @@
 #include "ListTestData.h"
 #include "PeriodColors.h"
 #include "PopoverHost.h"
+#include "ScreenView.h"
 #include "StoreTestSupport.h"
 #include "Strings.h"
 
@@ -70,22 +71,11 @@ private:
     }
     void show()
     {
-        m_view = std::make_unique<QQuickView>();
-        m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
-        m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+        const QString error =
+            ScreenView::open(m_view, QStringLiteral("list/EventListView.qml"), {340, 440});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         // The panel's tint, which the root view draws behind every screen.
         m_view->setColor(QColor::fromRgbF(0.1f, 0.04f, 0.18f));
-        m_view->resize(340, 440);
-        m_view->setSource(QUrl(QStringLiteral("qrc:/Kestrum/list/EventListView.qml")));
-        QVERIFY2(m_view->status() == QQuickView::Ready,
-                 qPrintable(m_view->errors().isEmpty() ? QString()
-                                                       : m_view->errors().first().toString()));
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-    }
-    QPoint centreOf(QQuickItem* item) const
-    {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
 
 private slots:
@@ -289,7 +279,7 @@ private slots:
         }
         QVERIFY(tip);
         QCOMPARE(tip->property("item").value<QObject*>(), nullptr);
-        QTest::mouseMove(m_view.get(), centreOf(button));
+        QTest::mouseMove(m_view.get(), ScreenView::centreOf(button));
         QTRY_VERIFY(tip->property("item").value<QObject*>());
         QCOMPARE(tip->property("item").value<QObject*>()->property("text").toString(),
                  button->property("text").toString());
@@ -300,7 +290,8 @@ private slots:
         m_store->setEvents(events({"Alpha", "Beta"}));
         m_store->setSortOrder(SortOrder::earliestFirst);
         show();
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(child("sortButton")));
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
+                          ScreenView::centreOf(child("sortButton")));
         // The open menu's items: the ones that can carry the check mark.
         QList<QQuickItem*> items;
         QList<QQuickItem*> pending{m_view->contentItem()};
@@ -318,7 +309,7 @@ private slots:
         QCOMPARE(items[0]->property("current").toBool(), false);
         QCOMPARE(items[1]->property("current").toBool(), true);
         QCOMPARE(items[2]->property("current").toBool(), false);
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(items[0]));
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, ScreenView::centreOf(items[0]));
         QTRY_COMPARE(m_store->sortOrder(), SortOrder::manual);
         QCOMPARE(m_home->settings().value(QStringLiteral("sortOrder")).toString(),
                  QStringLiteral("manual"));
@@ -331,7 +322,7 @@ private slots:
         m_store->setEvents(events({"Alpha", "Beta"}));
         show();
         QTRY_COMPARE(rows().size(), 2);
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(rows().at(1)));
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, ScreenView::centreOf(rows().at(1)));
         QTRY_COMPARE(m_store->screen().kind(), Screen::Kind::detail);
         QCOMPARE(m_store->screen().event().name, QStringLiteral("Beta"));
         QCOMPARE(m_store->navigatedFromLeft(), false);
@@ -342,12 +333,12 @@ private slots:
         m_store->setEvents(events({"Alpha", "Beta", "Gamma"}));
         show();
         QTRY_COMPARE(rows().size(), 3);
-        const QPoint at = centreOf(rows().at(1));
+        const QPoint at = ScreenView::centreOf(rows().at(1));
         QTest::mouseClick(m_view.get(), Qt::RightButton, {}, at);
         QQuickItem* deleteItem = child("deleteItem");
         QVERIFY(deleteItem);
         QTRY_VERIFY(deleteItem->isVisible() && deleteItem->width() > 0);
-        const QPoint target = centreOf(deleteItem);
+        const QPoint target = ScreenView::centreOf(deleteItem);
         // Where the item sits relative to the click (the end-to-end test clicks there).
         qInfo("delete item at %+d,%+d from the click", target.x() - at.x(), target.y() - at.y());
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, target);
@@ -361,8 +352,8 @@ private slots:
         show();
         QTRY_COMPARE(rowNames(), QStringList({"A", "B", "C"}));
         QVERIFY(controller()->isDragEnabled());
-        const QPoint from = centreOf(rows().at(0));
-        const QPoint to = centreOf(rows().at(2));
+        const QPoint from = ScreenView::centreOf(rows().at(0));
+        const QPoint to = ScreenView::centreOf(rows().at(2));
         QTest::mousePress(m_view.get(), Qt::LeftButton, {}, from);
         for (int step = 1; step <= 10; ++step) {
             QTest::mouseMove(m_view.get(), from + (to - from) * step / 10, 10);

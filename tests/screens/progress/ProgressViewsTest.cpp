@@ -1,5 +1,6 @@
 #include "AppContext.h"
 #include "DateCalculator.h"
+#include "ScreenView.h"
 #include "StoreTestSupport.h"
 
 #include <QQmlEngine>
@@ -26,38 +27,18 @@ private:
 
     void show(const char* file)
     {
-        m_view = std::make_unique<QQuickView>();
-        m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
-        m_view->setResizeMode(QQuickView::SizeRootObjectToView);
-        m_view->resize(340, 343);
-        m_view->setSource(QUrl(QStringLiteral("qrc:/Kestrum/progress/") + QLatin1String(file)));
-        QVERIFY2(m_view->status() == QQuickView::Ready,
-                 qPrintable(m_view->errors().isEmpty() ? QString()
-                                                       : m_view->errors().first().toString()));
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        const QString error =
+            ScreenView::open(m_view, QStringLiteral("progress/") + QLatin1String(file), {340, 343});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
-    // Searched through the visual tree: a repeater's rows are not QObject
-    // children of the view.
-    static QQuickItem* find(QQuickItem* item, const QString& name)
+    QQuickItem* child(const QString& name) const
     {
-        if (item->objectName() == name) {
-            return item;
-        }
-        for (QQuickItem* child : item->childItems()) {
-            if (QQuickItem* found = find(child, name)) {
-                return found;
-            }
-        }
-        return nullptr;
+        return ScreenView::find(m_view->rootObject(), name);
     }
-    QQuickItem* child(const QString& name) const { return find(m_view->rootObject(), name); }
     void click(QQuickItem* item)
     {
         QVERIFY(item);
-        const QPoint centre =
-            item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre);
+        ScreenView::click(m_view.get(), item);
     }
 
 private slots:
@@ -89,11 +70,11 @@ private slots:
             auto* row = child(QStringLiteral("toggleRow_") + QLatin1String(period));
             QVERIFY2(row, period);
             names.append(row->property("name").toString());
-            QVERIFY(find(row, "switch")->property("checked").toBool());
+            QVERIFY(ScreenView::find(row, QStringLiteral("switch"))->property("checked").toBool());
         }
         QCOMPARE(names, QStringList({"Year", "Quarter", "Month", "Week", "Day"}));
 
-        auto* weekSwitch = find(child("toggleRow_week"), "switch");
+        auto* weekSwitch = ScreenView::find(child("toggleRow_week"), QStringLiteral("switch"));
         QSignalSpy spy(m_store.get(), &EventStore::enabledProgressPeriodsChanged);
         click(weekSwitch);
         QCOMPARE(spy.count(), 1);

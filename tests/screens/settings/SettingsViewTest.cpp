@@ -1,6 +1,7 @@
 #include "AppContext.h"
 #include "LoginItem.h"
 #include "PanelDialogs.h"
+#include "ScreenView.h"
 #include "SettingsController.h"
 #include "StoreTestSupport.h"
 
@@ -28,32 +29,14 @@ private:
     {
         m_store = m_home->makeStore();
         AppContext::setStore(m_store.get());
-        m_view = std::make_unique<QQuickView>();
-        m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
-        m_view->setResizeMode(QQuickView::SizeRootObjectToView);
-        m_view->resize(340, 387);
-        m_view->setSource(QUrl(QStringLiteral("qrc:/Kestrum/settings/SettingsView.qml")));
-        QVERIFY2(m_view->status() == QQuickView::Ready,
-                 qPrintable(m_view->errors().isEmpty() ? QString()
-                                                       : m_view->errors().first().toString()));
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        const QString error =
+            ScreenView::open(m_view, QStringLiteral("settings/SettingsView.qml"), {340, 387});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
-    // Searched through the visual tree: a repeater's rows are not QObject
-    // children of the view.
-    static QQuickItem* find(QQuickItem* item, const QString& name)
+    QQuickItem* child(const QString& name) const
     {
-        if (item->objectName() == name) {
-            return item;
-        }
-        for (QQuickItem* child : item->childItems()) {
-            if (QQuickItem* found = find(child, name)) {
-                return found;
-            }
-        }
-        return nullptr;
+        return ScreenView::find(m_view->rootObject(), name);
     }
-    QQuickItem* child(const QString& name) const { return find(m_view->rootObject(), name); }
     SettingsController* controller() const
     {
         return m_view->rootObject()->property("controller").value<SettingsController*>();
@@ -61,9 +44,7 @@ private:
     void click(QQuickItem* item)
     {
         QVERIFY(item);
-        const QPoint centre =
-            item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre);
+        ScreenView::click(m_view.get(), item);
     }
 
 private slots:
