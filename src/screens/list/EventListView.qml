@@ -179,6 +179,15 @@ FocusScope {
                     event.accepted = false
             }
             Keys.onPressed: event => {
+                // The Menu key or Shift+F10 opens the current row's menu, as
+                // a right click does.
+                if (currentItem && (event.key === Qt.Key_Menu
+                        || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)))) {
+                    currentItem.contextMenuRequested(currentItem.isEvent, currentItem.itemId,
+                                                     16, currentItem.height / 2)
+                    event.accepted = true
+                    return
+                }
                 // Typing anywhere in the list goes to the search field.
                 const field = root.searchField()
                 if (searchBar.visible && field && event.text.length > 0

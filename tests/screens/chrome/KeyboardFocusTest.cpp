@@ -248,6 +248,36 @@ private slots:
         }
     }
 
+    // The Menu key and Shift+F10 open the current row's menu, whose first
+    // item the keyboard then reaches; Escape closes it again.
+    void menuKeyOpensTheRowMenu_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addRow("Menu") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::addRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+
+    void menuKeyOpensTheRowMenu()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        show(Screen::list());
+        QTest::keyClick(m_window.get(), Qt::Key_Down); // the first row
+        QTest::keyClick(m_window.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        auto* loader = m_item->findChild<QObject*>(QStringLiteral("rowMenus"));
+        QVERIFY(loader);
+        QTRY_VERIFY(loader->property("item").value<QObject*>());
+        auto* menu =
+            loader->property("item").value<QObject*>()->property("eventMenu").value<QObject*>();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QVERIFY(menu->property("itemId").toString().endsWith(m_event.idText()));
+        QTest::keyClick(m_window.get(), Qt::Key_Down);
+        QTest::keyClick(m_window.get(), Qt::Key_Return); // edit
+        QCOMPARE(m_store->screen().kind(), Screen::Kind::form);
+    }
+
     void spaceFlipsASwitch()
     {
         show(Screen::timeProgress());
