@@ -46,15 +46,20 @@ def row_centre(panel, index):
             panel["y"] + FIRST_ROW_TOP + ROW_HEIGHT * index + ROW_HEIGHT // 2)
 
 
-def scenario_drag(desk):
-    panel = open_panel(desk)
-    (x, y0), (_, y2) = row_centre(panel, 0), row_centre(panel, 2)
+def drag_row(desk, panel, source, target):
+    """Drags row `source` onto row `target` in ten steps, as a hand does."""
+    (x, y0), (_, y1) = row_centre(panel, source), row_centre(panel, target)
     desk.x(["xdotool", "mousemove", str(x), str(y0), "mousedown", "1"])
     for step in range(1, 11):
-        desk.x(["xdotool", "mousemove", str(x), str(y0 + (y2 - y0) * step // 10)])
+        desk.x(["xdotool", "mousemove", str(x), str(y0 + (y1 - y0) * step // 10)])
         time.sleep(0.03)
     time.sleep(0.2)
     desk.x(["xdotool", "mouseup", "1"])
+
+
+def scenario_drag(desk):
+    panel = open_panel(desk)
+    drag_row(desk, panel, 0, 2)
 
     def order_saved():
         events = saved_events(desk)

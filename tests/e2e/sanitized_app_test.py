@@ -18,7 +18,7 @@ import sys
 import time
 
 from desktop import Desktop, wait_until, write_events
-from list_test import DELETE_FROM_POINTER, open_panel, row_centre, saved_events
+from list_test import DELETE_FROM_POINTER, drag_row, open_panel, row_centre, saved_events
 
 # The add button sits at the right end of the list's toolbar (16 from the
 # edge, about 20 wide); its menu opens under it, right-aligned, with "Date"
@@ -39,13 +39,7 @@ def saved_names(desk):
 
 
 def drag_first_to_last(desk, panel):
-    (x, y0), (_, y2) = row_centre(panel, 0), row_centre(panel, 2)
-    desk.x(["xdotool", "mousemove", str(x), str(y0), "mousedown", "1"])
-    for step in range(1, 11):
-        desk.x(["xdotool", "mousemove", str(x), str(y0 + (y2 - y0) * step // 10)])
-        time.sleep(0.03)
-    time.sleep(0.2)
-    desk.x(["xdotool", "mouseup", "1"])
+    drag_row(desk, panel, 0, 2)
     wait_until(lambda: saved_names(desk) == ["B", "C", "A"], "the new order in the file")
 
 
