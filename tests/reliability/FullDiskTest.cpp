@@ -1,13 +1,12 @@
 #include "EventJson.h"
+#include "FileSizeLimit.h"
 #include "StoreTestSupport.h"
 
-#include <csignal>
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QtTest>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -65,31 +64,6 @@ private:
     private:
         QTemporaryDir m_dir;
         bool m_mounted = false;
-    };
-
-    // A file-size limit below the size of the next file while it lives.
-    class FileSizeLimit
-    {
-    public:
-        explicit FileSizeLimit(rlim_t bytes)
-        {
-            ::getrlimit(RLIMIT_FSIZE, &m_saved);
-            m_handler = std::signal(SIGXFSZ, SIG_IGN); // EFBIG instead of death
-            rlimit limited = m_saved;
-            limited.rlim_cur = bytes;
-            ::setrlimit(RLIMIT_FSIZE, &limited);
-        }
-        ~FileSizeLimit()
-        {
-            ::setrlimit(RLIMIT_FSIZE, &m_saved);
-            std::signal(SIGXFSZ, m_handler);
-        }
-        FileSizeLimit(const FileSizeLimit&) = delete;
-        FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-    private:
-        rlimit m_saved{};
-        void (*m_handler)(int) = nullptr;
     };
 
     // An event with a picture, so that every save grows the file by a few

@@ -1,12 +1,11 @@
 #include "EventJson.h"
+#include "FileSizeLimit.h"
 #include "StoreTestSupport.h"
 #include "WithoutRootOverride.h"
 
-#include <csignal>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
-#include <sys/resource.h>
 
 // The two storage places, the switch between them, and the watch on the sync
 // folder's copy, with real files and real inotify in a temporary home. Each
@@ -312,15 +311,10 @@ private slots:
         auto store = m_home->makeStore();
 
         StdoutCapture out;
-        rlimit saved{};
-        QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved;
-        limited.rlim_cur = 64 * 1024;
-        QVERIFY(::setrlimit(RLIMIT_FSIZE, &limited) == 0);
-        store->switchStorage(StorageMethod::iCloud);
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
+        {
+            const FileSizeLimit limit(64 * 1024);
+            store->switchStorage(StorageMethod::iCloud);
+        }
 
         QCOMPARE(out.count("Failed to migrate storage: "), 1);
         QCOMPARE(TempHome::readFile(m_home->localFile()), bytes(big));
@@ -564,15 +558,10 @@ private slots:
         QVERIFY(TempHome::writeFile(m_home->cloudFile(), damaged));
         auto store = m_home->makeStore();
         StdoutCapture out;
-        rlimit saved{};
-        QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved;
-        limited.rlim_cur = 64 * 1024;
-        QVERIFY(::setrlimit(RLIMIT_FSIZE, &limited) == 0);
-        store->switchStorage(StorageMethod::iCloud);
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
+        {
+            const FileSizeLimit limit(64 * 1024);
+            store->switchStorage(StorageMethod::iCloud);
+        }
 
         QCOMPARE(out.count("Failed to migrate storage: "), 0);
         const QDir folder = QFileInfo(m_home->cloudFile()).dir();
