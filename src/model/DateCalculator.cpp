@@ -15,8 +15,8 @@ using Unit = LocalCalendar::Unit;
 // Instants beyond this (about 270,000 years from 1970) are outside what the
 // calendar can form; they count as missing values.
 constexpr qint64 kMaxMSecs = 8640000000000000;
-// Step 4 lands next to today, so step 6 adds at most a couple of steps; the
-// bound only protects against a calendar that stops moving.
+// The first guess lands next to today, so settling it takes a step or two;
+// the bound only protects against a calendar that stops moving.
 constexpr int kMaxCatchUpSteps = 1000;
 
 std::optional<qint64> instantOf(const QDateTime& moment)
@@ -129,20 +129,30 @@ QDateTime nextOccurrence(const Event& event)
     if (dateDay >= today) {
         return event.date;
     }
-    // Jump close to today in one go, then catch up step by step. Each step
-    // is added to the previous candidate, so a monthly date on the 31st that
-    // once landed on the 28th stays there (the documented month-end drift).
-    const qint64 steps =
-        std::max<qint64>(0, calendar.difference(dateDay, today, *step).value_or(0));
-    qint64 candidate = calendar.add(*date, *step, steps).value_or(*date);
-    for (int guard = 0; guard < kMaxCatchUpSteps && calendar.dayOf(candidate) < today; ++guard) {
-        const auto next = calendar.add(candidate, *step, 1);
-        if (!next) {
+    // Occurrence k is always the event's own date plus k steps, never the
+    // previous occurrence plus one: a date on the 31st comes back on the 31st
+    // after a short month, and a wall time moved out of a skipped hour moves
+    // for that one occurrence only. The difference lands on or just before
+    // today; the loops only settle the last step or two.
+    qint64 steps = std::max<qint64>(0, calendar.difference(dateDay, today, *step).value_or(0));
+    auto occurrence = [&](qint64 k) { return calendar.add(*date, *step, k); };
+    std::optional<qint64> candidate = occurrence(steps);
+    for (int guard = 0; guard < kMaxCatchUpSteps && candidate && calendar.dayOf(*candidate) < today;
+         ++guard) {
+        candidate = occurrence(++steps);
+    }
+    for (int guard = 0; guard < kMaxCatchUpSteps && steps > 0; ++guard) {
+        const auto earlier = occurrence(steps - 1);
+        if (!earlier || calendar.dayOf(*earlier) < today) {
             break;
         }
-        candidate = *next;
+        candidate = earlier;
+        --steps;
     }
-    return QDateTime::fromMSecsSinceEpoch(candidate, Qt::UTC);
+    if (!candidate) {
+        return event.date;
+    }
+    return QDateTime::fromMSecsSinceEpoch(*candidate, Qt::UTC);
 }
 
 double timeProgress(TimeProgressPeriod period)

@@ -17,7 +17,10 @@ namespace DateCalculator {
 [[nodiscard]] qint64 remaining(const QDateTime& until, EventUnit unit);
 
 // The event's own date, or for a repeating event before today the first
-// occurrence on or after today (with the month-end drift of repeated adding).
+// occurrence whose local date is today or later. Occurrence k is the date plus
+// k steps (days, weeks, months, years), a missing day pinned to the month's
+// end (31 Jan, 28 Feb, 31 Mar; 29 Feb, 28 Feb, 29 Feb in leap years), at the
+// event's wall time resolved afresh in the zone.
 [[nodiscard]] QDateTime nextOccurrence(const Event& event);
 
 // Elapsed fraction of the current period, cached for 1 s (day) or 60 s.

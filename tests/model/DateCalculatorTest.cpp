@@ -55,15 +55,34 @@ void DateCalculatorTest::nextOccurrence_data()
     addOccurrenceColumns();
     using R = EventRepeat;
     for (const QByteArray& zone : everydayZones()) {
-        // The month-end drift: each step is added to the previous candidate.
+        // Month ends: occurrence k is the date plus k steps, pinned to a short
+        // month's end, so the 31st comes back after February.
         occurrence("monthly from 31 Jan, today 5 Mar", zone, "2025-03-05 12:00", "2025-01-31 09:00",
-                   R::monthly, "2025-03-28 09:00", 23);
+                   R::monthly, "2025-03-31 09:00", 26);
         occurrence("monthly from 31 Jan, today 15 Apr", zone, "2025-04-15 12:00",
                    "2025-01-31 09:00", R::monthly, "2025-04-30 09:00", 15);
+        occurrence("monthly from 31 Jan 2027, today 28 Mar", zone, "2027-03-28 12:00",
+                   "2027-01-31 09:00", R::monthly, "2027-03-31 09:00", 3);
+        occurrence("monthly from 31 Jan 2027, today 29 Mar", zone, "2027-03-29 12:00",
+                   "2027-01-31 09:00", R::monthly, "2027-03-31 09:00", 2);
+        occurrence("monthly from 31 Jan 2027, today 31 Mar", zone, "2027-03-31 12:00",
+                   "2027-01-31 09:00", R::monthly, "2027-03-31 09:00", 0);
+        occurrence("monthly from 31 Jan 2027, today 1 Apr", zone, "2027-04-01 12:00",
+                   "2027-01-31 09:00", R::monthly, "2027-04-30 09:00", 29);
+        occurrence("monthly from 31 Jan 2027, today 1 Feb", zone, "2027-02-01 12:00",
+                   "2027-01-31 09:00", R::monthly, "2027-02-28 09:00", 27);
         occurrence("yearly from 29 Feb 2024, today 1 Feb 2028", zone, "2028-02-01 12:00",
-                   "2024-02-29 08:00", R::yearly, "2028-02-28 08:00", 27);
-        occurrence("monthly from 30 Dec drifts through February", zone, "2025-03-29 12:00",
-                   "2024-12-30 10:00", R::monthly, "2025-04-28 10:00", 30);
+                   "2024-02-29 08:00", R::yearly, "2028-02-29 08:00", 28);
+        occurrence("yearly from 29 Feb 2024, today 28 Feb 2028", zone, "2028-02-28 12:00",
+                   "2024-02-29 08:00", R::yearly, "2028-02-29 08:00", 1);
+        occurrence("yearly from 29 Feb 2024, today 29 Feb 2028", zone, "2028-02-29 12:00",
+                   "2024-02-29 08:00", R::yearly, "2028-02-29 08:00", 0);
+        occurrence("yearly from 29 Feb 2024, today 1 Mar 2028", zone, "2028-03-01 12:00",
+                   "2024-02-29 08:00", R::yearly, "2029-02-28 08:00", 364);
+        occurrence("yearly from 29 Feb 2024, today 1 Feb 2027", zone, "2027-02-01 12:00",
+                   "2024-02-29 08:00", R::yearly, "2027-02-28 08:00", 27);
+        occurrence("monthly from 30 Dec, after February", zone, "2025-03-29 12:00",
+                   "2024-12-30 10:00", R::monthly, "2025-03-30 10:00", 1);
         // Compared by day, with the event's own time of day.
         occurrence("daily 18:00 from last week, now 20:00", zone, "2025-03-10 20:00",
                    "2025-03-03 18:00", R::daily, "2025-03-10 18:00", 0);
@@ -88,6 +107,21 @@ void DateCalculatorTest::nextOccurrence_data()
                "2025-03-01 02:30", R::daily, "2025-03-09 03:30", 0);
     occurrence("weekly across the autumn change", "America/New_York", "2025-11-03 09:00",
                "2025-10-26 18:00", R::weekly, "2025-11-09 18:00", 6);
+
+    // Dublin skips 01:00-02:00 on 28 March 2027: an occurrence on that night
+    // moves past the gap, the ones after it keep 01:10.
+    occurrence("monthly 01:10 onto the skipped hour", "Europe/Dublin", "2027-03-28 12:00",
+               "2027-02-28 01:10", R::monthly, "2027-03-28 02:10", 0);
+    occurrence("monthly 01:10 after the skipped hour", "Europe/Dublin", "2027-03-29 12:00",
+               "2027-02-28 01:10", R::monthly, "2027-04-28 01:10", 30);
+    occurrence("yearly 01:10 after the skipped hour", "Europe/Dublin", "2028-03-01 12:00",
+               "2026-03-28 01:10", R::yearly, "2028-03-28 01:10", 27);
+    occurrence("daily 01:10 the day after the skipped hour", "Europe/Dublin", "2027-03-29 12:00",
+               "2027-03-20 01:10", R::daily, "2027-03-29 01:10", 0);
+    occurrence("weekly 01:10 onto the skipped hour", "Europe/Dublin", "2027-03-28 00:30",
+               "2027-03-21 01:10", R::weekly, "2027-03-28 02:10", 0);
+    occurrence("weekly 01:10 after the skipped hour", "Europe/Dublin", "2027-04-01 12:00",
+               "2027-03-21 01:10", R::weekly, "2027-04-04 01:10", 3);
 
     // Santiago skipped midnight on 3 September 2023 (00:00 became 01:00).
     occurrence("daily 00:30 onto a day without midnight", "America/Santiago", "2023-09-03 12:00",
@@ -124,9 +158,9 @@ void DateCalculatorTest::nextOccurrence_data()
     // months are not (31 January 2025 is 12 Bahman 1403; 12 Farvardin 1404
     // is 1 April 2025).
     occurrence("monthly from 31 Jan, today 5 Mar", "UTC", "2025-03-05 12:00", "2025-01-31 09:00",
-               R::monthly, "2025-03-28 09:00", 23, "th_TH");
+               R::monthly, "2025-03-31 09:00", 26, "th_TH");
     occurrence("yearly from 29 Feb 2024, today 1 Feb 2028", "UTC", "2028-02-01 12:00",
-               "2024-02-29 08:00", R::yearly, "2028-02-28 08:00", 27, "th_TH");
+               "2024-02-29 08:00", R::yearly, "2028-02-29 08:00", 28, "th_TH");
     occurrence("monthly follows the Persian months", "Asia/Tehran", "2025-03-05 12:00",
                "2025-01-31 09:00", R::monthly, "2025-04-01 09:00", 27, "fa_IR");
 }
