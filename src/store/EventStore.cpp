@@ -40,10 +40,9 @@ EventStore::EventStore(QSettings* settings, const QString& homeDir, QObject* par
     }
     loadProgressSortOrders();
     load();
-    if (m_storageMethod == StorageMethod::iCloud) {
-        stopMonitoringICloud();
-        startFileSourceMonitoring();
-    }
+    // Both places are watched: a sync tool replaces the sync folder's file,
+    // and `kestrum add` or another program may write the local one.
+    startFileSourceMonitoring();
 }
 
 EventStore::~EventStore() = default;

@@ -1,5 +1,5 @@
 // The storage places of EventStore: where the event file lives, the switch
-// between the two places, and the watch on the sync folder's copy.
+// between the two places, and the watch on the file in use.
 #include "Clock.h"
 #include "EventFile.h"
 #include "EventJson.h"
@@ -106,9 +106,7 @@ void EventStore::moveToCurrentFile(const QString& oldFile)
     }
     load();
     stopMonitoringICloud();
-    if (m_storageMethod == StorageMethod::iCloud) {
-        startFileSourceMonitoring();
-    }
+    startFileSourceMonitoring();
 }
 
 QString EventStore::migrateEventFile(const QString& oldFile, const QString& newFile)
@@ -169,7 +167,10 @@ void EventStore::startFileSourceMonitoring()
     const QString file = currentEventFile();
     // Without the folder there is only the home folder to watch; a failure
     // here just means the watch sits higher up until the folder appears.
-    (void)EventFile::makeFolder(QFileInfo(file).absolutePath());
+    // The local folder waits for the first save, as it always has.
+    if (file != localURL()) {
+        (void)EventFile::makeFolder(QFileInfo(file).absolutePath());
+    }
     m_fileWatch->start(file);
 }
 

@@ -191,7 +191,7 @@ private slots:
         store->switchStorage(StorageMethod::local);
         QCOMPARE(TempHome::readFile(m_home->localFile()), before);
         QCOMPARE(store->events(), list("local"));
-        QVERIFY(!store->isWatching());
+        QCOMPARE(store->watchedFile(), m_home->localFile());
     }
 
     void switchingToICloudWithoutTheDriveStaysOnTheLocalFile()
@@ -215,7 +215,7 @@ private slots:
         QVERIFY(TempHome::writeFile(m_home->localFile(), bytes(list("local", 2))));
         m_home->makeSyncFolder();
         auto store = m_home->makeStore();
-        QVERIFY(!store->isWatching());
+        QCOMPARE(store->watchedFile(), m_home->localFile());
 
         QList<bool> syncingWhenSwitched;
         connect(store.get(), &EventStore::storageMethodChanged, this,
@@ -341,9 +341,21 @@ private slots:
 
     // --- the watch -----------------------------------------------------------
 
-    void theWatchStartsAtLaunchOnlyForICloud()
+    void theLocalFileIsWatchedToo()
     {
-        QVERIFY(!m_home->makeStore()->isWatching());
+        // Another program (the command line's add) writes the local file
+        // while the app runs: the list reads it as it reads a sync tool's.
+        QVERIFY(TempHome::writeFile(m_home->localFile(), bytes(list("local"))));
+        auto local = m_home->makeStore();
+        QCOMPARE(local->watchedFile(), m_home->localFile());
+        QSignalSpy spy(local.get(), &EventStore::eventsChanged);
+        QVERIFY(TempHome::replaceFile(m_home->localFile(), bytes(list("added", 2))));
+        QVERIFY(spy.wait(kDeadline));
+        QCOMPARE(local->events(), list("added", 2));
+    }
+
+    void theWatchStartsAtLaunch()
+    {
         auto store = cloudStore();
         QVERIFY(store->isWatching());
         QCOMPARE(store->watchedFile(), m_home->cloudFile());
@@ -413,17 +425,20 @@ private slots:
         QCOMPARE(store->events(), list("arrived", 2));
     }
 
-    void switchingToLocalStopsTheWatch()
+    void switchingToLocalMovesTheWatch()
     {
         QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("cloud"))));
         auto store = cloudStore();
         store->switchStorage(StorageMethod::local);
-        QVERIFY(!store->isWatching());
+        QCOMPARE(store->watchedFile(), m_home->localFile());
+        QTRY_VERIFY_WITH_TIMEOUT(!store->isLocalSave(), kDeadline);
         QSignalSpy spy(store.get(), &EventStore::eventsChanged);
         QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("cloud later"))));
-        QVERIFY(TempHome::writeFile(m_home->localFile(), bytes(list("local later"))));
         QVERIFY(!spy.wait(kNoReload));
         QCOMPARE(store->events(), list("cloud"));
+        QVERIFY(TempHome::writeFile(m_home->localFile(), bytes(list("local later"))));
+        QVERIFY(spy.wait(kDeadline));
+        QCOMPARE(store->events(), list("local later"));
     }
 
     void stoppingCancelsAPendingReload()
