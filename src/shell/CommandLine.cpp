@@ -26,10 +26,18 @@ CommandLine::Outcome CommandLine::parse(const QStringList& arguments, QTextStrea
         // Written here rather than by helpText(), which needs an application
         // object: main() has none yet when it reads the options.
         out << "Usage: kestrum [options]\n"
+            << "       kestrum next|list|progress|add ... (see 'kestrum next --help')\n"
             << parser.applicationDescription() << "\n\n"
             << "Options:\n"
             << "  -h, --help     Displays help on the command line options.\n"
             << "  -v, --version  Displays version information.\n"
+            << "\n"
+            << "Subcommands, for status bars and scripts (no display needed):\n"
+            << "  next           The next upcoming events, for waybar, polybar, i3blocks,\n"
+            << "                 argos or as plain text or JSON; --follow keeps it current.\n"
+            << "  list           Every event, as lines or JSON (--json).\n"
+            << "  progress       How far the year, quarter, month, week and day have run.\n"
+            << "  add NAME DATE  Adds an event; a running Kestrum shows it at once.\n"
             << Qt::flush;
         return Outcome::exitOk;
     }

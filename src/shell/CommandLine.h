@@ -4,8 +4,9 @@
 
 class QTextStream;
 
-// The command line: --help and --version, nothing else. Kestrum keeps its
-// settings in the settings screen, not in options.
+// The app's own options: --help and --version, nothing else (the subcommands
+// for bars and scripts are src/cli's). Kestrum keeps its settings in the
+// settings screen, not in options.
 class CommandLine
 {
 public:

@@ -4,6 +4,7 @@
 #include "SessionPlatform.h"
 #include "SingleInstance.h"
 #include "StringsLanguage.h"
+#include "Subcommands.h"
 #include "SystemZoneWatch.h"
 
 #include <QApplication>
@@ -32,6 +33,10 @@ int main(int argc, char** argv)
     // application object for this: destroying one runs Qt's clean-up
     // routines, which would drop Qt Quick's accessibility support.
     nameTheApplication();
+    // The subcommands for bars and scripts need no display and start no GUI.
+    if (argc > 1 && Subcommands::handles(QString::fromLocal8Bit(argv[1]))) {
+        return Subcommands::run(argc, argv);
+    }
     {
         QStringList arguments;
         for (int i = 0; i < argc; ++i) {
