@@ -16,7 +16,7 @@ BarFormat::Output render(CliContext& context, BarFormat::Kind kind, int count)
     if (const QString problem = context.loadProblem(); !problem.isEmpty()) {
         return BarFormat::renderProblem(kind, problem);
     }
-    return BarFormat::render(kind, UpcomingEvents::upcoming(context.store().sortedEvents(), count),
+    return BarFormat::render(kind, UpcomingEvents::upcoming(context.store().events(), count),
                              SubcommandParser::nowText());
 }
 

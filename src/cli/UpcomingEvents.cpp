@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -47,19 +48,30 @@ EventFacts UpcomingEvents::factsOf(const Event& event)
 
 QList<EventFacts> UpcomingEvents::upcoming(const QList<Event>& events, qsizetype count)
 {
-    QList<EventFacts> ahead;
-    for (const Event& event : events) {
-        EventFacts facts = factsOf(event);
-        if (facts.days >= 0) {
-            ahead.append(std::move(facts));
+    // Only the next occurrence of every event; the texts, which cost far
+    // more, only for the few that are shown.
+    struct Ahead
+    {
+        qint64 next;
+        qsizetype index;
+    };
+    std::vector<Ahead> ahead;
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        const QDateTime next = events.at(i).nextOccurrence();
+        if (DateCalculator::daysRemaining(next) >= 0) {
+            ahead.push_back({next.toMSecsSinceEpoch(), i});
         }
     }
-    std::stable_sort(ahead.begin(), ahead.end(),
-                     [](const EventFacts& a, const EventFacts& b) { return a.next < b.next; });
-    if (ahead.size() > count) {
-        ahead.resize(std::max<qsizetype>(count, 0));
+    const auto shown = std::min<size_t>(ahead.size(), size_t(std::max<qsizetype>(count, 0)));
+    std::partial_sort(ahead.begin(), ahead.begin() + qsizetype(shown), ahead.end(),
+                      [](const Ahead& a, const Ahead& b) {
+                          return a.next != b.next ? a.next < b.next : a.index < b.index;
+                      });
+    QList<EventFacts> facts;
+    for (size_t i = 0; i < shown; ++i) {
+        facts.append(factsOf(events.at(ahead[i].index)));
     }
-    return ahead;
+    return facts;
 }
 
 std::optional<int> UpcomingEvents::percentageToNext(const Event& event, const QDateTime& next)
