@@ -13,6 +13,7 @@ namespace {
 constexpr int kConnectTimeoutMs = 500;
 constexpr int kLockTimeoutMs = 3000;
 const QByteArray kActivate = QByteArrayLiteral("activate\n");
+const QByteArray kSettings = QByteArrayLiteral("settings\n");
 
 // The display as a file-name part: ":1.0" and ":1" are the same session.
 QString displayKey(const QString& display)
@@ -53,12 +54,12 @@ QString SingleInstance::defaultSocketPath()
                          QDir::tempPath());
 }
 
-SingleInstance::Role SingleInstance::claim()
+SingleInstance::Role SingleInstance::claim(Request request)
 {
     QLockFile lock(m_path + QStringLiteral(".lock"));
     // A lock left by a killed start is taken over at once (its process is gone).
     const bool locked = lock.tryLock(kLockTimeoutMs);
-    if (handOver()) {
+    if (handOver(request)) {
         return Role::secondary;
     }
     // Nothing answers: whatever socket file is there is stale.
@@ -75,14 +76,14 @@ SingleInstance::Role SingleInstance::claim()
     return Role::primary;
 }
 
-bool SingleInstance::handOver() const
+bool SingleInstance::handOver(Request request) const
 {
     QLocalSocket socket;
     socket.connectToServer(m_path);
     if (!socket.waitForConnected(kConnectTimeoutMs)) {
         return false;
     }
-    socket.write(kActivate);
+    socket.write(request == Request::settings ? kSettings : kActivate);
     const bool sent = socket.waitForBytesWritten(kConnectTimeoutMs);
     socket.disconnectFromServer();
     return sent;
@@ -94,8 +95,11 @@ void SingleInstance::onNewConnection()
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             while (socket->canReadLine()) {
-                if (socket->readLine() == kActivate) {
+                const QByteArray line = socket->readLine();
+                if (line == kActivate) {
                     emit activationRequested();
+                } else if (line == kSettings) {
+                    emit settingsRequested();
                 }
             }
         });

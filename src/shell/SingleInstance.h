@@ -29,17 +29,25 @@ public:
     // socketPathFor() for this process's environment.
     [[nodiscard]] static QString defaultSocketPath();
 
+    // What a later start asks the running instance for.
+    enum class Request {
+        panel,    // open the panel
+        settings, // open the panel on the settings screen (`kestrum open --settings`)
+    };
+
     // Hands over to a running instance, or becomes the running instance.
-    [[nodiscard]] Role claim();
+    [[nodiscard]] Role claim(Request request = Request::panel);
 
     [[nodiscard]] QString socketPath() const { return m_path; }
 
 signals:
     // A later start asked for the panel.
     void activationRequested();
+    // A later start asked for the settings screen.
+    void settingsRequested();
 
 private:
-    [[nodiscard]] bool handOver() const;
+    [[nodiscard]] bool handOver(Request request) const;
     void onNewConnection();
 
     QString m_path;

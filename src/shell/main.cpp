@@ -7,11 +7,13 @@
 #include "Subcommands.h"
 #include "SystemZoneWatch.h"
 
+#include <optional>
 #include <QApplication>
 #include <QDir>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTextStream>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KestrumPlugin)
@@ -23,6 +25,41 @@ void nameTheApplication()
     QCoreApplication::setOrganizationName(QStringLiteral("Kestrum"));
     QCoreApplication::setApplicationName(QStringLiteral("Kestrum"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KESTRUM_VERSION));
+}
+
+struct OpenRequest
+{
+    bool isOpen = false;
+    SingleInstance::Request request = SingleInstance::Request::panel;
+    std::optional<int> exitCode; // help printed, or bad input
+};
+
+OpenRequest openRequest(int argc, char** argv)
+{
+    OpenRequest open;
+    if (argc < 2 || qstrcmp(argv[1], "open") != 0) {
+        return open;
+    }
+    open.isOpen = true;
+    for (int i = 2; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--settings") {
+            open.request = SingleInstance::Request::settings;
+        } else if (argument == "--help" || argument == "-h") {
+            QTextStream(stdout) << "Usage: kestrum open [--settings]\n"
+                                << "Opens the running Kestrum's panel (or its settings), or "
+                                   "starts Kestrum with it open.\n";
+            open.exitCode = 0;
+            return open;
+        } else {
+            QTextStream(stderr) << "kestrum open: unexpected argument “"
+                                << QString::fromLocal8Bit(argument)
+                                << "” (see 'kestrum open --help')\n";
+            open.exitCode = 2;
+            return open;
+        }
+    }
+    return open;
 }
 
 } // namespace
@@ -37,9 +74,16 @@ int main(int argc, char** argv)
     if (argc > 1 && Subcommands::handles(QString::fromLocal8Bit(argv[1]))) {
         return Subcommands::run(argc, argv);
     }
+    // `kestrum open [--settings]` is the plain start: it hands over to the
+    // running instance (opening its panel) or starts the app with it open.
+    const OpenRequest open = openRequest(argc, argv);
+    if (open.exitCode) {
+        return *open.exitCode;
+    }
     {
+        // `open` took its own options already.
         QStringList arguments;
-        for (int i = 0; i < argc; ++i) {
+        for (int i = 0; i < (open.isOpen ? 1 : argc); ++i) {
             arguments << QString::fromLocal8Bit(argv[i]);
         }
         QTextStream out(stdout);
@@ -76,7 +120,7 @@ int main(int argc, char** argv)
     // A second start (autostart plus a click in the menu) opens the running
     // instance's panel instead of adding a second tray icon.
     SingleInstance instance(SingleInstance::defaultSocketPath());
-    if (instance.claim() == SingleInstance::Role::secondary) {
+    if (instance.claim(open.request) == SingleInstance::Role::secondary) {
         return 0;
     }
 
@@ -96,6 +140,18 @@ int main(int argc, char** argv)
     AppDelegate delegate(&settings, QDir::homePath());
     QObject::connect(&instance, &SingleInstance::activationRequested, &delegate,
                      &AppDelegate::openPanel);
+    QObject::connect(&instance, &SingleInstance::settingsRequested, &delegate,
+                     &AppDelegate::openSettings);
     delegate.applicationDidFinishLaunching();
+    if (open.isOpen) {
+        // After the view is built (next turn of the loop), as a hand-over would.
+        QTimer::singleShot(0, &delegate, [&delegate, &open] {
+            if (open.request == SingleInstance::Request::settings) {
+                delegate.openSettings();
+            } else {
+                delegate.openPanel();
+            }
+        });
+    }
     return QApplication::exec();
 }

@@ -70,6 +70,12 @@ private slots:
         QCOMPARE(third.claim(), SingleInstance::Role::secondary);
         QTRY_COMPARE(asked.count(), 2);
         QVERIFY(!QFileInfo::exists(path + ".lock"));
+        // `kestrum open --settings` asks for the settings screen instead.
+        QSignalSpy settings(&first, &SingleInstance::settingsRequested);
+        SingleInstance fourth(path);
+        QCOMPARE(fourth.claim(SingleInstance::Request::settings), SingleInstance::Role::secondary);
+        QTRY_COMPARE(settings.count(), 1);
+        QCOMPARE(asked.count(), 2);
     }
 
     void aStaleSocketDoesNotBlockTheNextStart()
