@@ -43,6 +43,20 @@ def scenario_files(build_dir, destdir):
     result = run(["man", "-l", os.path.join(share, "man/man1/kestrum.1.gz")],
                  env=dict(os.environ, MANWIDTH="80", LC_ALL="C"))
     assert result.returncode == 0 and "--version" in result.stdout, result.stderr
+    for section in ("kestrum next", "kestrum add", "EXIT STATUS", '"version"'):
+        assert section in result.stdout, section
+    # The completion, as bash-completion loads it: subcommands, then their
+    # options and values.
+    completion = os.path.join(share, "bash-completion/completions/kestrum")
+    for words, expected in ((["kestrum", "pr"], "progress"),
+                            (["kestrum", "next", "--format", "wa"], "waybar"),
+                            (["kestrum", "add", "x", "2027-05-01", "--rep"], "--repeat"),
+                            (["kestrum", "add", "x", "2027-05-01", "--unit", ""],
+                             "day week month year")):
+        script = ('source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _kestrum; '
+                  'echo "${COMPREPLY[*]}"')
+        result = run(["bash", "-c", script, "bash", completion] + words)
+        assert result.stdout.strip() == expected, (words, result.stdout, result.stderr)
 
     binary = installed.binary(destdir)
     # Libraries come from the system; a search path may only be relative to

@@ -37,8 +37,9 @@ def use_data_dirs(desk, destdir):
 
 def expected_files():
     """What an install holds: the binary, the desktop entry, the metainfo, the
-    man page and the icon at every size."""
+    man page, the bash completion and the icon at every size."""
     files = ["usr/bin/kestrum",
+             "usr/share/bash-completion/completions/kestrum",
              "usr/share/applications/org.kestrum.Kestrum.desktop",
              "usr/share/metainfo/org.kestrum.Kestrum.metainfo.xml",
              "usr/share/man/man1/kestrum.1.gz",
