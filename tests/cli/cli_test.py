@@ -213,6 +213,17 @@ def scenario_json():
             stream.write("[General]\nsortOrder=latestFirst\n")
         _, out, _ = home.run("list", "--json", "--now", "2027-03-10T12:00", check_rc=0)
         assert [e["name"] for e in json.loads(out)["events"]][0] == "Conference"
+        # The storage place is the app's too: the sync folder's file when chosen.
+        sync = os.path.join(home.root, "Sync")
+        os.makedirs(sync)
+        with open(os.path.join(sync, "events.json"), "w") as stream:
+            json.dump([e for e in json.load(open(FIXTURE)) if e["name"] == "Trip"], stream)
+        with open(os.path.join(config, "Kestrum.conf"), "w") as stream:
+            stream.write("[General]\nstorageMethod=iCloud\nsyncFolder=%s\n" % sync)
+        _, out, _ = home.run("next", "--now", "2027-03-10T12:00", check_rc=0)
+        assert out == "Trip · 0 weeks\n", out
+        with open(os.path.join(config, "Kestrum.conf"), "w") as stream:
+            stream.write("[General]\nsortOrder=latestFirst\n")
 
         # progress: the periods the list shows, in its order, or all of them.
         with open(os.path.join(config, "Kestrum.conf"), "a") as stream:
@@ -263,6 +274,10 @@ def scenario_add():
         assert (added["date"], added["unit"], added["repeatRule"], added["reminder"],
                 "icon" in added) == ("2027-02-28T05:00:00Z", "day", "noRepeat", "noRemind",
                                      False), added
+        # 02:30 does not exist on the night the clocks go forward: it moves on
+        # to 03:30 daylight time, as the form's date does.
+        home.run("add", "Gap", "2027-03-14T02:30", check_rc=0)
+        assert json.load(open(home.file))[-1]["date"] == "2027-03-14T07:30:00Z"
 
         bad = [
             [],
