@@ -19,8 +19,7 @@ import time
 
 BINARY, FIXTURE, SCENARIO = sys.argv[1], sys.argv[2], sys.argv[3]
 
-LAUNCH = 'Launch <v2> & "beta"'
-LAUNCH_PANGO = "Launch &lt;v2&gt; &amp; &quot;beta&quot;"
+LAUNCH = 'Launch <v2> & "beta" at Bob\'s'
 
 
 class Home:
