@@ -47,6 +47,14 @@ QString argosText(const QString& text)
     return BarFormat::pangoEscaped(text).replace(QLatin1Char('|'), QStringLiteral("&#124;"));
 }
 
+// Polybar reads "%{" as the start of a formatting tag, with no way to escape
+// it; an action tag runs a command on a click. A name from the event file
+// (outside input) must not become one: a zero-width space splits the pair.
+QString polybarText(QString text)
+{
+    return text.replace(QStringLiteral("%{"), QStringLiteral("%\u200B{"));
+}
+
 } // namespace
 
 std::optional<BarFormat::Kind> BarFormat::kindNamed(const QString& name)
@@ -148,8 +156,9 @@ BarFormat::Output BarFormat::render(Kind kind, const QList<EventFacts>& upcoming
     const QString separator = QStringLiteral(" | ");
     switch (kind) {
     case Kind::plain:
-    case Kind::polybar:
         return {line(joined(upcoming, barText, separator)), 0};
+    case Kind::polybar:
+        return {line(polybarText(joined(upcoming, barText, separator))), 0};
     case Kind::waybar: {
         QJsonObject object{
             {QStringLiteral("text"), pangoEscaped(barText(first))},

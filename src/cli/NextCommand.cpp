@@ -64,7 +64,12 @@ int NextCommand::run(const QStringList& arguments)
     // "Today" follows the system's zone as the app's does (unless TZ is set).
     SystemZoneWatch zoneWatch;
     CliContext context;
-    NextFollower follower(context.store(), [&] { return render(context, *kind, shown).text; });
+    NextFollower follower(context.store(), [&] {
+        const QByteArray text = render(context, *kind, shown).text;
+        // i3blocks in persist mode takes every line as a new full text: only
+        // the first of its two lines.
+        return *kind == BarFormat::Kind::i3blocks ? text.left(text.indexOf('\n') + 1) : text;
+    });
     follower.start();
     return QCoreApplication::exec();
 }

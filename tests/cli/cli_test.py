@@ -132,6 +132,21 @@ def scenario_formats():
         home.close()
 
 
+def scenario_polybar_tags():
+    # Polybar has no escape for "%{": a name that holds one must not become a
+    # formatting or click-action tag.
+    home = Home()
+    try:
+        with open(home.file, "w") as stream:
+            json.dump([dict(json.load(open(FIXTURE))[3], name="Sale 50%{A1:touch x:}now%{A}")],
+                      stream)
+        _, out, _ = home.run("next", "--format", "polybar", "--now", "2027-03-10T12:00",
+                             check_rc=0)
+        assert out == "Sale 50%\u200b{A1:touch x:}now%\u200b{A} · 2 months\n", repr(out)
+    finally:
+        home.close()
+
+
 def scenario_nothing_upcoming():
     # No event file at all, and a file with only past events: an empty line
     # (the bars hide the module) and exit 0; the JSON form stays a document.
@@ -373,6 +388,17 @@ def scenario_follow_pipe():
                                 env=home.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         json.loads(read_line(proc, 10))
         proc.stdout.close()
+        # i3blocks in persist mode meanwhile: one line per change, the full text.
+        blocks = subprocess.Popen([BINARY, "next", "--follow", "--format", "i3blocks", "--now",
+                                   "2027-03-10T12:00"], env=home.env, stdout=subprocess.PIPE)
+        assert read_line(blocks, 10) == LAUNCH + " · 0 days"
+        try:
+            extra = read_line(blocks, 1)
+        except AssertionError:
+            extra = None
+        assert extra is None, extra
+        blocks.terminate()
+        blocks.wait()
         with open(home.file, "w") as stream:
             stream.write("[]")
         assert proc.wait(timeout=10) == -signal.SIGPIPE
