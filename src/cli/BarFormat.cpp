@@ -13,11 +13,7 @@ constexpr qint64 kSoonDays = 7;
 
 QByteArray line(const QString& text)
 {
-    // A name with a line break would end the bar's line early.
-    QString single = text;
-    single.replace(QLatin1Char('\n'), QLatin1Char(' '))
-        .replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return single.toUtf8() + '\n';
+    return BarFormat::outputLine(text);
 }
 
 QByteArray compactJson(const QJsonObject& object)
@@ -69,6 +65,17 @@ std::optional<BarFormat::Kind> BarFormat::kindNamed(const QString& name)
         }
     }
     return std::nullopt;
+}
+
+QByteArray BarFormat::outputLine(const QString& text)
+{
+    QString single = text;
+    for (QChar& c : single) {
+        if (c.category() == QChar::Other_Control) {
+            c = QLatin1Char(' ');
+        }
+    }
+    return single.toUtf8() + '\n';
 }
 
 QString BarFormat::barText(const EventFacts& facts)

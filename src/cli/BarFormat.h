@@ -29,6 +29,11 @@ struct Output
 // that, and scripts (plain, json) get exit code 1.
 [[nodiscard]] Output renderProblem(Kind kind, const QString& problem);
 
+// One line of output, ending in a newline. A name is outside input: a line
+// break would end a bar's line early, an escape sequence would drive the
+// terminal; control characters become spaces.
+[[nodiscard]] QByteArray outputLine(const QString& text);
+
 // "Thesis deadline · 3 days"
 [[nodiscard]] QString barText(const EventFacts& facts);
 // "Thesis deadline · 3 days · May 1, 2027"

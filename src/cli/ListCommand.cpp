@@ -31,7 +31,7 @@ int ListCommand::run(const QStringList& arguments)
         if (parser.isSet(json)) {
             records.append(BarFormat::jsonRecord(facts));
         } else {
-            lines += BarFormat::lineText(facts).toUtf8() + '\n';
+            lines += BarFormat::outputLine(BarFormat::lineText(facts));
         }
     }
     if (parser.isSet(json)) {

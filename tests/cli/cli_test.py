@@ -132,9 +132,10 @@ def scenario_formats():
         home.close()
 
 
-def scenario_polybar_tags():
-    # Polybar has no escape for "%{": a name that holds one must not become a
-    # formatting or click-action tag.
+def scenario_hostile_names():
+    # Names come from a file that anything may write. Polybar has no escape
+    # for "%{": a name that holds one must not become a formatting or
+    # click-action tag. Line breaks and terminal escapes never reach a line.
     home = Home()
     try:
         with open(home.file, "w") as stream:
@@ -143,6 +144,19 @@ def scenario_polybar_tags():
         _, out, _ = home.run("next", "--format", "polybar", "--now", "2027-03-10T12:00",
                              check_rc=0)
         assert out == "Sale 50%\u200b{A1:touch x:}now%\u200b{A} · 2 months\n", repr(out)
+        with open(home.file, "w") as stream:
+            json.dump([dict(json.load(open(FIXTURE))[3], name="Two\nlines\x1b]0;title\x07")],
+                      stream)
+        for kind, count in (("plain", 1), ("polybar", 1), ("i3blocks", 2), ("argos", 3)):
+            _, out, _ = home.run("next", "--format", kind, "--now", "2027-03-10T12:00",
+                                 check_rc=0)
+            assert "\x1b" not in out and "\x07" not in out, (kind, repr(out))
+            assert out.count("\n") == count and "Two lines ]0;title " in out, (kind, repr(out))
+        _, out, _ = home.run("list", "--now", "2027-03-10T12:00", check_rc=0)
+        assert out.count("\n") == 1 and "\x1b" not in out, repr(out)
+        _, out, _ = home.run("next", "--format", "waybar", "--now", "2027-03-10T12:00",
+                             check_rc=0)
+        assert json.loads(out)["text"].startswith("Two\nlines\x1b]0;title\x07"), repr(out)
     finally:
         home.close()
 
