@@ -365,8 +365,9 @@ def scenario_follow():
     # Three seconds before midnight in New York, the clock running. The
     # library itself rather than the faketime command, which would stand
     # between the test's SIGTERM and the follower.
+    library = glob.glob("/usr/lib/*/faketime/libfaketime.so.1")[0]
     env = dict(home.env, FAKETIME_DONT_FAKE_MONOTONIC="1", FAKETIME="@2027-03-10 23:59:57",
-               LD_PRELOAD="/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1")
+               LD_PRELOAD=library)
     proc = subprocess.Popen([BINARY, "next", "--follow"], env=env, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE)
     try:
