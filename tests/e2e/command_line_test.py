@@ -5,7 +5,8 @@
             about a second (the app watches the local event file), read
             through the accessibility tree;
   open      `kestrum open` opens the running app's panel and exits;
-            `kestrum open --settings` opens it on the settings screen.
+            `kestrum open --settings` opens it on the settings screen;
+  open_starts  with no app running, `kestrum open` starts it with the panel open.
 
 usage: command_line_test.py KESTRUM_BINARY SCENARIO
 """
@@ -51,7 +52,16 @@ def scenario_open(desk):
     assert list_height != 387, list_height
 
 
-SCENARIOS = {"add": scenario_add, "open": scenario_open}
+def scenario_open_starts(desk):
+    # With no Kestrum running, `kestrum open` is the app, its panel open.
+    desk.env["KESTRUM_TRACE"] = "1"
+    desk.app = desk.spawn([desk.binary, "open"], stdout=open(desk.app_out, "w"),
+                          stderr=open(desk.app_err, "w"))
+    wait_until(desk.icon, "the tray icon", timeout=30)
+    wait_until(desk.panel, "the panel")
+
+
+SCENARIOS = {"add": scenario_add, "open": scenario_open, "open_starts": scenario_open_starts}
 
 
 def main():
