@@ -432,6 +432,13 @@ def scenario_help():
             assert (rc, out) == (2, "") and "kestrum %s --help" % command in err, (rc, err)
         _, out, _ = home.run("--help", check_rc=0)
         assert "next" in out and "add NAME DATE" in out, out
+        # Bad values: one line naming the option, exit code 2, nothing printed.
+        for args in (["next", "--format", "xml"], ["next", "--count", "0"],
+                     ["next", "--count", "two"], ["next", "--now", "2027-02-30T12:00"],
+                     ["list", "--now", "soon"], ["progress", "extra"]):
+            rc, out, err = home.run(*args)
+            assert (rc, out, len(err.splitlines())) == (2, "", 1), (args, rc, out, err)
+            assert args[-2] in err or args[-1] in err, (args, err)
     finally:
         home.close()
 
