@@ -36,12 +36,18 @@ Item {
     // A row whose event id another row repeats stays where it is.
     readonly property bool dragEnabled: controller.isDragEnabled && !repeatsId
 
-    // A row the list keeps for reuse stays in the scene, culled: keep it out
-    // of the accessibility tree too, or a search would seem to find nothing.
+    // A row the list keeps for reuse, or one whose entry left the model (a
+    // search, a reload) while something still holds it, stays in the scene
+    // where it last was: it would still take hover and clicks, and may be
+    // drawn again. Such a row is hidden, disabled and kept out of the
+    // accessibility tree until the list uses it for an entry again.
     property bool pooled: false
     ListView.onPooled: pooled = true
     ListView.onReused: pooled = false
-    Accessible.ignored: pooled
+    readonly property bool inList: index >= 0 && !pooled
+    visible: inList
+    enabled: inList
+    Accessible.ignored: !inList
     Accessible.role: Accessible.Button
     Accessible.name: name
     Accessible.description: accessibilityValue

@@ -222,6 +222,62 @@ private slots:
         QTRY_COMPARE(rows().size(), 4);
     }
 
+    // A search over a long list whose first rows vary (a long name, right to
+    // left text, emoji, the extreme years): below the only match nothing is
+    // drawn and nothing reacts, even though the list reuses its rows.
+    void searchOverALongListLeavesNothingBelowTheMatch()
+    {
+        QStringList names{QStringLiteral("Quokka ") + QString(300, QLatin1Char('q')),
+                          QStringLiteral("\u05D9\u05D5\u05DD \u05D4\u05D5\u05DC\u05D3\u05EA"),
+                          QStringLiteral("\u0639\u064A\u062F \u0645\u064A\u0644\u0627\u062F"),
+                          QStringLiteral("\U0001F389\U0001F382 Party")};
+        while (names.size() < 2000) {
+            names.append(QStringLiteral("Event %1").arg(names.size()));
+        }
+        QList<Event> list = events(names);
+        list[4].date = QDateTime(QDate(1, 1, 1), QTime(12, 0), Qt::UTC);
+        list[5].date = QDateTime(QDate(9999, 12, 31), QTime(12, 0), Qt::UTC);
+        m_store->setEvents(list);
+        m_store->setSortOrder(SortOrder::manual);
+        show();
+        QTRY_VERIFY(rows().size() > 5);
+        m_view->rootObject()->setProperty("searchText", QStringLiteral("quokka"));
+        QTRY_COMPARE(rowNames(), QStringList({names.first()}));
+        QQuickItem* match = rows().first();
+        QQuickItem* listView = child("eventList");
+        const qreal below = match->mapToItem(listView, QPointF(0, match->height())).y();
+        QVERIFY(below + 30 < listView->height());
+        // A click below the match opens nothing.
+        QTest::mouseClick(
+            m_view.get(), Qt::LeftButton, {},
+            listView->mapToScene(QPointF(listView->width() / 2, below + 30)).toPoint());
+        QTest::qWait(50);
+        QCOMPARE(m_store->screen().kind(), Screen::Kind::list);
+        // Nothing drawn below the match: the panel's tint alone.
+        const QRect empty =
+            QRectF(listView->mapToScene(QPointF(0, below + 2)),
+                   listView->mapToScene(QPointF(listView->width(), listView->height())))
+                .toAlignedRect()
+                .intersected(QRect(QPoint(0, 0), m_view->size()));
+        QImage shot;
+        QTRY_VERIFY((shot = m_view->grabWindow(), !shot.isNull()));
+        const QRgb tint = shot.pixel(empty.topLeft());
+        int drawn = 0;
+        for (int y = empty.top(); y <= empty.bottom(); ++y) {
+            for (int x = empty.left(); x <= empty.right(); ++x) {
+                drawn += shot.pixel(x, y) != tint ? 1 : 0;
+            }
+        }
+        QCOMPARE(drawn, 0);
+        // Nor does anything there take the pointer.
+        for (QQuickItem* item :
+             listView->property("contentItem").value<QQuickItem*>()->childItems()) {
+            if (item != match && item->property("itemId").isValid() && item->isVisible()) {
+                QVERIFY2(!item->isEnabled(), qPrintable(item->property("name").toString()));
+            }
+        }
+    }
+
     void typingGoesToTheSearchField()
     {
         m_store->setEvents(events({"Alpha", "Beta", "Gamma", "Delta"}));
