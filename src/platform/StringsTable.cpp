@@ -77,6 +77,7 @@ constexpr std::array kEntries = std::to_array<Entry>({
     {"no_events_yet", "No Events Yet"},
     {"no_results", "No Results"},
     {"not_a_date", "Not a date"},
+    {"not_a_date_hint", "Not a date: type it as %@ or %@"},
     {"passed", "passed"},
     {"progress", "Progress"},
     {"progress_day", "Day"},

@@ -83,6 +83,7 @@ constexpr std::array kGerman = std::to_array<Entry>({
     {"no_events_yet", "Noch keine Ereignisse"},
     {"no_results", "Keine Treffer"},
     {"not_a_date", "Kein Datum"},
+    {"not_a_date_hint", "Kein Datum: als %@ oder %@ eingeben"},
     {"passed", "vergangen"},
     {"progress", "Fortschritt"},
     {"progress_day", "Tag"},

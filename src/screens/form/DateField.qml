@@ -3,7 +3,8 @@ import Kestrum
 
 // The date as editable text in the locale's short form. Up and down, or the
 // mouse wheel, step the day, month or year under the cursor or the pointer;
-// a text that is not a date stays as typed, in red, and the last date holds.
+// a text that is not a date stays as typed, in red, and the last date holds
+// (the form says why and saves nothing until it is a date again).
 Rectangle {
     id: box
     required property EventFormController form
@@ -29,7 +30,7 @@ Rectangle {
         font.pixelSize: DS.formFieldFont.pixelSize
         color: box.form.dateTextValid ? DS.primaryColor : DS.systemRed
         Accessible.name: Tr.text("date")
-        Accessible.description: box.form.dateTextValid ? "" : Tr.text("not_a_date")
+        Accessible.description: box.form.dateError
 
         onTextEdited: box.form.setDateText(text)
         onEditingFinished: box.form.finishDateText()

@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "Clock.h"
+#include "EventFile.h"
 #include "EventIconProvider.h"
 #include "EventStore.h"
 #include "IconFinder.h"
@@ -109,9 +110,29 @@ QString EventFormController::title() const
 void EventFormController::setName(const QString& name)
 {
     if (m_name != name) {
+        const bool could = canSave();
         m_name = name;
         emit nameChanged();
+        if (canSave() != could) {
+            emit canSaveChanged();
+        }
     }
+}
+
+int EventFormController::nameLengthLimit()
+{
+    // A name takes at least a byte a character in the file.
+    return int(EventFile::kMaxBytes);
+}
+
+QString EventFormController::dateError() const
+{
+    if (m_dateTextValid) {
+        return {};
+    }
+    return Strings::format("not_a_date_hint",
+                           {ShortDateField::text(m_date.toMSecsSinceEpoch()),
+                            ShortDateField::isoText(m_date.toMSecsSinceEpoch())});
 }
 
 void EventFormController::setUnit(int unit)
@@ -201,6 +222,7 @@ void EventFormController::setDateText(const QString& text)
     if (text == m_dateText) {
         return;
     }
+    const bool could = canSave();
     m_dateText = text;
     const auto parsed = ShortDateField::parse(text, m_date.toMSecsSinceEpoch());
     m_dateTextValid = parsed.has_value();
@@ -208,6 +230,9 @@ void EventFormController::setDateText(const QString& text)
         m_date = QDateTime::fromMSecsSinceEpoch(*parsed, Qt::UTC);
     }
     emit dateChanged();
+    if (canSave() != could) {
+        emit canSaveChanged();
+    }
 }
 
 void EventFormController::finishDateText()
@@ -229,10 +254,14 @@ int EventFormController::stepDate(int cursor, int delta)
     if (!stepped) {
         return -1;
     }
+    const bool could = canSave();
     m_date = QDateTime::fromMSecsSinceEpoch(stepped->msecs, Qt::UTC);
     m_dateText = stepped->text;
     m_dateTextValid = true;
     emit dateChanged();
+    if (canSave() != could) {
+        emit canSaveChanged();
+    }
     return stepped->cursor;
 }
 
@@ -261,7 +290,7 @@ Event EventFormController::savedEvent() const
 
 bool EventFormController::save()
 {
-    if (!m_store || !isValid()) {
+    if (!m_store || !canSave()) {
         return false;
     }
     if (isEdit()) {

@@ -28,8 +28,11 @@ class EventFormController : public QObject
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(bool isValid READ isValid NOTIFY nameChanged)
+    Q_PROPERTY(int nameLengthLimit READ nameLengthLimit CONSTANT)
     Q_PROPERTY(QString dateText READ dateText NOTIFY dateChanged)
     Q_PROPERTY(bool dateTextValid READ dateTextValid NOTIFY dateChanged)
+    Q_PROPERTY(QString dateError READ dateError NOTIFY dateChanged)
+    Q_PROPERTY(bool canSave READ canSave NOTIFY canSaveChanged)
     Q_PROPERTY(int unit READ unit WRITE setUnit NOTIFY unitChanged)
     Q_PROPERTY(int repeatRule READ repeatRule WRITE setRepeatRule NOTIFY repeatRuleChanged)
     Q_PROPERTY(int reminder READ reminder WRITE setReminder NOTIFY reminderChanged)
@@ -67,10 +70,17 @@ public:
     [[nodiscard]] QString name() const { return m_name; }
     void setName(const QString& name);
     [[nodiscard]] bool isValid() const { return !trimmedName(m_name).isEmpty(); }
+    // The longest name the name field takes: what the event file can hold.
+    [[nodiscard]] static int nameLengthLimit();
 
     [[nodiscard]] QDateTime date() const { return m_date; }
     [[nodiscard]] QString dateText() const { return m_dateText; }
     [[nodiscard]] bool dateTextValid() const { return m_dateTextValid; }
+    // Why the date text is not a date, with the forms it may take; empty
+    // while it is one.
+    [[nodiscard]] QString dateError() const;
+    // A name and a date: what save() needs.
+    [[nodiscard]] bool canSave() const { return isValid() && m_dateTextValid; }
 
     [[nodiscard]] int unit() const { return int(m_unit); }
     void setUnit(int unit);
@@ -105,7 +115,8 @@ public:
     // goes, or -1 when nothing moved.
     Q_INVOKABLE int stepDate(int cursor, int delta);
 
-    // Saves (add or update) and shows the list; nothing with a blank name.
+    // Saves (add or update) and shows the list; nothing with a blank name or
+    // while the date text is not a date.
     Q_INVOKABLE bool save();
     // Edit mode: deletes the event at once and shows the list.
     Q_INVOKABLE void deleteEvent();
@@ -121,6 +132,7 @@ public:
 signals:
     void nameChanged();
     void dateChanged();
+    void canSaveChanged();
     void unitChanged();
     void repeatRuleChanged();
     void reminderChanged();

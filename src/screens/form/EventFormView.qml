@@ -47,7 +47,7 @@ Item {
             id: saveButton
             objectName: "saveButton"
             anchors.verticalCenter: parent.verticalCenter
-            enabled: form.isValid
+            enabled: form.canSave
             text: Tr.text("save")
             onClicked: form.save()
             contentItem: SymbolIcon {
@@ -124,6 +124,10 @@ Item {
                     id: nameField
                     objectName: "nameField"
                     width: parent.width
+                    // As long as a name the event file can hold: the field's
+                    // own limit would cut a longer one at the first edit. Set
+                    // before the text, which the old limit would cut at once.
+                    maximumLength: form.nameLengthLimit
                     text: form.name
                     placeholderText: Tr.text("type_name")
                     font.family: DS.formFieldFont.family
@@ -136,15 +140,28 @@ Item {
                 }
             }
 
-            Item {
-                width: parent.width
-                height: dateField.implicitHeight + 16
+            Column {
+                x: 16
+                width: parent.width - 32
+                topPadding: 8
+                bottomPadding: 8
+                spacing: 4
                 DateField {
                     id: dateField
                     objectName: "dateBox"
-                    x: 16
-                    anchors.verticalCenter: parent.verticalCenter
                     form: form
+                }
+                Text {
+                    objectName: "dateError"
+                    width: parent.width
+                    visible: text.length > 0
+                    text: form.dateError
+                    wrapMode: Text.Wrap
+                    font.family: DS.formLabelFont.family
+                    font.pixelSize: DS.formLabelFont.pixelSize
+                    color: DS.systemRed
+                    Accessible.role: Accessible.AlertMessage
+                    Accessible.name: text
                 }
             }
 

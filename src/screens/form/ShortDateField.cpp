@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <memory>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <unicode/calendar.h>
 #include <unicode/fpositer.h>
+#include <unicode/gregocal.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 
@@ -29,8 +31,10 @@ icu::UnicodeString toUnicode(const QString& text)
     return icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
 }
 
-// The short pattern with every year field widened to the full year: "yy"
-// would turn the year 1926 into "26" and read it back as 2026.
+// The short pattern with every year field as four digits: "yy" would turn
+// the year 1926 into "26", and any field of one or two letters reads a
+// two-digit year in the century around today, so the year 26 would come
+// back as 2026. Four letters show 0026 and read every year as typed.
 icu::UnicodeString fullYearPattern(const icu::UnicodeString& pattern)
 {
     icu::UnicodeString result;
@@ -41,7 +45,7 @@ icu::UnicodeString fullYearPattern(const icu::UnicodeString& pattern)
             quoted = !quoted;
         }
         if (!quoted && c == u'y') {
-            result.append(c);
+            result.append(u"yyyy");
             while (i + 1 < pattern.length() && pattern.charAt(i + 1) == u'y') {
                 ++i;
             }
@@ -50,6 +54,22 @@ icu::UnicodeString fullYearPattern(const icu::UnicodeString& pattern)
         result.append(c);
     }
     return result;
+}
+
+// A date typed as ISO 8601 ("2026-12-20"), read in any locale.
+std::optional<QDate> isoDate(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral(R"(^(\d{4})-(\d{1,2})-(\d{1,2})$)"));
+    const QRegularExpressionMatch match = shape.match(text);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(),
+                     match.captured(3).toInt());
+    if (!date.isValid()) {
+        return std::nullopt;
+    }
+    return date;
 }
 
 // The same pattern for reading: a numeric day or month ("dd", "MM") also
@@ -202,6 +222,21 @@ QString ShortDateField::text(qint64 msecs)
     return toQString(out);
 }
 
+QString ShortDateField::isoText(qint64 msecs)
+{
+    const icu::SimpleDateFormat* format = formatter();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::GregorianCalendar calendar(format ? format->getCalendar()->getTimeZone().clone()
+                                           : icu::TimeZone::createDefault(),
+                                    status);
+    calendar.setTime(UDate(msecs), status);
+    if (U_FAILURE(status)) {
+        return {};
+    }
+    return QString::asprintf("%04d-%02d-%02d", calendar.get(UCAL_YEAR, status),
+                             calendar.get(UCAL_MONTH, status) + 1, calendar.get(UCAL_DATE, status));
+}
+
 std::optional<qint64> ShortDateField::parse(const QString& text, qint64 keepTimeOf)
 {
     const icu::SimpleDateFormat* format = formats().read.get();
@@ -209,24 +244,33 @@ std::optional<qint64> ShortDateField::parse(const QString& text, qint64 keepTime
     if (!format || trimmed.isEmpty()) {
         return std::nullopt;
     }
-    std::unique_ptr<icu::Calendar> parsed(format->getCalendar()->clone());
-    parsed->clear();
-    icu::ParsePosition position(0);
-    format->parse(toUnicode(trimmed), *parsed, position);
-    if (position.getErrorIndex() >= 0 || position.getIndex() != int32_t(trimmed.size())) {
-        return std::nullopt;
-    }
-
-    // Move the kept instant to the parsed date, field by field, so that its
-    // wall-clock time stays.
-    std::unique_ptr<icu::Calendar> result = calendarAt(*format, keepTimeOf);
-    if (!result) {
-        return std::nullopt;
-    }
     UErrorCode status = U_ZERO_ERROR;
-    for (UCalendarDateFields field :
-         {UCAL_ERA, UCAL_YEAR, UCAL_MONTH, UCAL_IS_LEAP_MONTH, UCAL_DATE}) {
-        result->set(field, parsed->get(field, status));
+    std::unique_ptr<icu::Calendar> result;
+    if (const std::optional<QDate> iso = isoDate(trimmed)) {
+        // ISO dates are Gregorian whatever the locale's calendar is.
+        result = std::make_unique<icu::GregorianCalendar>(
+            format->getCalendar()->getTimeZone().clone(), status);
+        result->setTime(UDate(keepTimeOf), status);
+        result->set(UCAL_ERA, icu::GregorianCalendar::AD);
+        result->set(iso->year(), iso->month() - 1, iso->day());
+    } else {
+        std::unique_ptr<icu::Calendar> parsed(format->getCalendar()->clone());
+        parsed->clear();
+        icu::ParsePosition position(0);
+        format->parse(toUnicode(trimmed), *parsed, position);
+        if (position.getErrorIndex() >= 0 || position.getIndex() != int32_t(trimmed.size())) {
+            return std::nullopt;
+        }
+        // Move the kept instant to the parsed date, field by field, so that
+        // its wall-clock time stays.
+        result = calendarAt(*format, keepTimeOf);
+        if (!result) {
+            return std::nullopt;
+        }
+        for (UCalendarDateFields field :
+             {UCAL_ERA, UCAL_YEAR, UCAL_MONTH, UCAL_IS_LEAP_MONTH, UCAL_DATE}) {
+            result->set(field, parsed->get(field, status));
+        }
     }
     const UDate moment = result->getTime(status);
     if (U_FAILURE(status) || !inRange(qint64(moment))) {

@@ -6,8 +6,8 @@
 #include <QtGlobal>
 
 // The rules of the form's date field: the locale's short date as editable
-// text (with the full year, so that any year from 1 to 9999 reads back as
-// itself), read back strictly, and stepped part by part. Only the local date
+// text (with the year in four digits, so that any year from 1 to 9999 reads
+// back as itself), read back strictly, and stepped part by part. Only the local date
 // is ever edited: the wall-clock time of the date being replaced is kept.
 // Works in ICU's default locale, calendar and time zone, as set by Clock.
 class ShortDateField
@@ -27,13 +27,17 @@ public:
     ShortDateField() = delete;
 
     // The local date of `msecs` as the field shows it ("3/5/2026" in US
-    // English, "05.03.2026" in German).
+    // English, "05.03.2026" in German, "3/5/0026" for the year 26).
     [[nodiscard]] static QString text(qint64 msecs);
 
-    // The date the whole of `text` names, at the wall-clock time of
-    // `keepTimeOf`; empty when the text is not a date of the calendar or lies
-    // outside the years 1 to 9999. A two-digit year is read in the century
-    // around today.
+    // The local date of `msecs` as ISO 8601 ("2026-03-05"), in the
+    // Gregorian calendar whatever the locale's is.
+    [[nodiscard]] static QString isoText(qint64 msecs);
+
+    // The date the whole of `text` names, in the locale's short form or as
+    // an ISO date ("2026-12-20"), at the wall-clock time of `keepTimeOf`;
+    // empty when the text is not a date of the calendar or lies outside the
+    // years 1 to 9999. Years are read as typed: "26" is the year 26.
     [[nodiscard]] static std::optional<qint64> parse(const QString& text, qint64 keepTimeOf);
 
     // The part under `cursor` in `text`: the n-th run of letters and digits

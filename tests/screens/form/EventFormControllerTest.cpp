@@ -229,11 +229,55 @@ private slots:
         QCOMPARE(f->dateText(), QStringLiteral("7/5/2026"));
         QVERIFY(f->dateTextValid());
 
-        f->setDateText(QStringLiteral("07/06/26"));
+        f->setDateText(QStringLiteral("07/06/2026"));
         f->finishDateText();
         QCOMPARE(f->dateText(), QStringLiteral("7/6/2026"));
         QVERIFY(f->save());
         QCOMPARE(localText(m_store->events().first().date), QStringLiteral("2026-07-06 09:15"));
+    }
+
+    // Save takes only a date: while the text is not one, nothing is saved
+    // and the form says which forms it takes; an ISO date is one anywhere.
+    void saveNeedsADate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("saved"); // local time; empty: refused
+        QTest::addRow("30 February") << "2/30/2026"
+                                     << "";
+        QTest::addRow("words") << "next friday"
+                               << "";
+        QTest::addRow("iso") << "2026-12-20"
+                             << "2026-12-20 18:45";
+        QTest::addRow("short form") << "12/20/2026"
+                                    << "2026-12-20 18:45";
+    }
+    void saveNeedsADate()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, saved);
+        m_store->navigate(Screen::form(FormMode::makeNew(EventType::date)), false);
+        auto f = newForm();
+        f->setName(QStringLiteral("Trip"));
+        QVERIFY(f->canSave());
+        QSignalSpy canSave(f.get(), &EventFormController::canSaveChanged);
+        f->setDateText(text);
+        QCOMPARE(f->canSave(), !saved.isEmpty());
+        QCOMPARE(canSave.count(), saved.isEmpty() ? 1 : 0);
+        QCOMPARE(f->save(), !saved.isEmpty());
+        if (saved.isEmpty()) {
+            QCOMPARE(f->dateError(),
+                     QStringLiteral("Not a date: type it as 3/5/2026 or 2026-03-05"));
+            QVERIFY(m_store->events().isEmpty());
+            QCOMPARE(m_store->screen().kind(), Screen::Kind::form);
+            // Back to a date, the form can save again.
+            f->setDateText(QStringLiteral("3/6/2026"));
+            QVERIFY(f->canSave());
+            QCOMPARE(canSave.count(), 2);
+            QVERIFY(f->dateError().isEmpty());
+            return;
+        }
+        QVERIFY(f->dateError().isEmpty());
+        QCOMPARE(localText(m_store->events().first().date), saved);
     }
 
     void deleteFromEditMode()

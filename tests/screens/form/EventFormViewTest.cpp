@@ -140,6 +140,52 @@ private slots:
         QCOMPARE(field->property("text").toString(), QStringLiteral("7/1/2025"));
         QCOMPARE(controller()->date().time(), QTime(9, 0));
     }
+
+    // A date text that is not a date holds the save back, by button and by
+    // Return, and the form says why under the field.
+    void notADateSavesNothing()
+    {
+        open(FormMode::makeEdit(m_event));
+        QQuickItem* field = child("dateField");
+        click("dateField");
+        QTRY_VERIFY(field->hasActiveFocus());
+        field->setProperty("text", QString());
+        type("2/30/2026");
+        QVERIFY(!child("saveButton")->isEnabled());
+        QQuickItem* error = child("dateError");
+        QVERIFY(error->isVisible());
+        QVERIFY(error->property("text").toString().contains(QStringLiteral("2026-05-01")));
+        click("saveButton");
+        click("nameField");
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QCOMPARE(m_store->screen().kind(), Screen::Kind::form);
+        QCOMPARE(m_store->events().first().date, m_event.date);
+
+        click("dateField");
+        field->setProperty("text", QString());
+        type("2026-12-20");
+        QVERIFY(!error->isVisible());
+        QVERIFY(child("saveButton")->isEnabled());
+        click("saveButton");
+        QCOMPARE(m_store->events().first().date, utc(2026, 12, 20, 9));
+    }
+
+    // A name longer than a text field usually takes, as a file may hold it,
+    // stays whole when the person edits it.
+    void longNameSurvivesAnEdit()
+    {
+        m_event.name = QString(40000, QLatin1Char('n'));
+        m_store->setEvents({m_event});
+        open(FormMode::makeEdit(m_event));
+        QQuickItem* name = child("nameField");
+        click("nameField");
+        QTRY_VERIFY(name->hasActiveFocus());
+        name->setProperty("cursorPosition", 40000);
+        type("x");
+        QCOMPARE(controller()->name(), m_event.name + u'x');
+        click("saveButton");
+        QCOMPARE(m_store->events().first().name.size(), 40001);
+    }
 };
 
 QTEST_MAIN(EventFormViewTest)

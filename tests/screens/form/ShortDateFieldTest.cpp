@@ -30,8 +30,24 @@ private slots:
                                        << "1999-12-31 18:30";
         QTest::addRow("us leap day") << QByteArray("en_US") << "2/29/2024"
                                      << "2024-02-29 18:30";
-        QTest::addRow("us two-digit year") << QByteArray("en_US") << "7/4/26"
-                                           << "2026-07-04 18:30";
+        QTest::addRow("us two-digit year, as typed") << QByteArray("en_US") << "7/4/26"
+                                                     << "0026-07-04 18:30";
+        QTest::addRow("us year 26, four digits") << QByteArray("en_US") << "7/4/0026"
+                                                 << "0026-07-04 18:30";
+        QTest::addRow("us year 99") << QByteArray("en_US") << "12/31/99"
+                                    << "0099-12-31 18:30";
+        QTest::addRow("us iso") << QByteArray("en_US") << "2026-12-20"
+                                << "2026-12-20 18:30";
+        QTest::addRow("us iso, short month and day") << QByteArray("en_US") << "2026-2-3"
+                                                     << "2026-02-03 18:30";
+        QTest::addRow("us iso year 9999") << QByteArray("en_US") << "9999-12-31"
+                                          << "9999-12-31 18:30";
+        QTest::addRow("us iso 30 February") << QByteArray("en_US") << "2026-02-30"
+                                            << "";
+        QTest::addRow("us iso year 0") << QByteArray("en_US") << "0000-01-01"
+                                       << "";
+        QTest::addRow("us iso with junk") << QByteArray("en_US") << "2026-12-20x"
+                                          << "";
         QTest::addRow("us last year allowed") << QByteArray("en_US") << "12/31/9999"
                                               << "9999-12-31 18:30";
         QTest::addRow("us no leap day") << QByteArray("en_US") << "2/29/2025"
@@ -56,6 +72,12 @@ private slots:
                                      << "";
         QTest::addRow("de given US text") << QByteArray("de_DE") << "3/5/2026"
                                           << "";
+        QTest::addRow("de iso") << QByteArray("de_DE") << "2026-12-20"
+                                << "2026-12-20 18:30";
+        QTest::addRow("thai calendar, iso is gregorian") << QByteArray("th_TH") << "2026-12-20"
+                                                         << "2026-12-20 18:30";
+        QTest::addRow("japanese, iso") << QByteArray("ja_JP") << "2026-12-20"
+                                       << "2026-12-20 18:30";
     }
     void readsTypedText()
     {
@@ -84,6 +106,10 @@ private slots:
                             << "05.03.2026";
         QTest::addRow("us, a century ago") << QByteArray("en_US") << "1926-03-05 18:30"
                                            << "3/5/1926";
+        QTest::addRow("us, year 26") << QByteArray("en_US") << "0026-03-05 18:30"
+                                     << "3/5/0026";
+        QTest::addRow("de, year 99") << QByteArray("de_DE") << "0099-03-05 18:30"
+                                     << "05.03.0099";
     }
     void showsTheLocaleShortDateWithTheFullYear()
     {
