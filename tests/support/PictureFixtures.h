@@ -144,6 +144,24 @@ inline QByteArray zeroPng(quint32 width, quint32 height, qint64 rowsEncoded = -1
            pngChunk("IEND", {});
 }
 
+// A JPEG of `image` carrying an EXIF orientation (1 upright, 6 to be turned
+// a quarter clockwise, ...), as a phone writes a photo taken sideways.
+inline QByteArray jpegWithOrientation(const QImage& image, quint16 orientation)
+{
+    const QByteArray jpeg = encode(image, "jpeg");
+    // Big-endian TIFF header, one IFD with one SHORT entry, no next IFD.
+    QByteArray exif("Exif\0\0MM\0\x2a\0\0\0\x08", 14);
+    exif += QByteArray("\0\x01\x01\x12\0\x03\0\0\0\x01", 10);
+    exif += char(orientation >> 8);
+    exif += char(orientation & 0xff);
+    exif += QByteArray(6, '\0');
+    const quint16 length = quint16(exif.size() + 2);
+    QByteArray segment("\xff\xe1", 2);
+    segment += char(length >> 8);
+    segment += char(length & 0xff);
+    return jpeg.left(2) + segment + exif + jpeg.mid(2);
+}
+
 inline QByteArray svg(const QByteArray& attributes, const QByteArray& body)
 {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" "

@@ -7,8 +7,16 @@
 
 namespace {
 
+std::function<QByteArray(const QImage&)>& pngEncoder()
+{
+    static std::function<QByteArray(const QImage&)> encoder;
+    return encoder;
+}
+
 QByteArray encodePng(const QImage& image)
 {
+    if (pngEncoder())
+        return pngEncoder()(image);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -24,11 +32,21 @@ namespace PictureData {
 
 QByteArray iconFromFile(const QString& path)
 {
+    return pickIcon(path).png;
+}
+
+PickedIcon pickIcon(const QString& path)
+{
     const PictureSource source = PictureSource::fromFile(path, PictureLimits::forFiles());
     const QImage drawn = source.render(QSize(kIconSide, kIconSide));
     if (drawn.isNull())
         return {};
-    return encodePng(drawn.convertToFormat(QImage::Format_RGBA8888));
+    return {true, encodePng(drawn.convertToFormat(QImage::Format_RGBA8888))};
+}
+
+void setPngEncoder(std::function<QByteArray(const QImage&)> encoder)
+{
+    pngEncoder() = std::move(encoder);
 }
 
 QByteArray resizeImageData(const QByteArray& bytes, int maxSize)

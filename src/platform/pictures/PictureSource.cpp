@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -127,6 +128,10 @@ PictureSource::PictureSource(QByteArray bytes, const PictureLimits& limits)
 
 PictureSource PictureSource::fromFile(const QString& path, const PictureLimits& limits)
 {
+    // Only a regular file: opening a named pipe waits for a writer, and a
+    // device may never end.
+    if (!QFileInfo(path).isFile())
+        return PictureSource({}, limits);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > limits.maxBytes)
         return PictureSource({}, limits);
@@ -163,7 +168,10 @@ void PictureSource::inspectRaster()
     for (int index = 0; index < count; ++index) {
         if (index > 0 && !reader.jumpToImage(index))
             break;
-        const QSize size = reader.size();
+        // Sizes as shown: a photo turned by its EXIF orientation swaps sides.
+        QSize size = reader.size();
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            size.transpose();
         if (fits(size, m_limits))
             found.append({index, size});
     }
@@ -185,6 +193,8 @@ QImage PictureSource::decodeRaster() const
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
+    // A photo comes out the way up its camera recorded.
+    reader.setAutoTransform(true);
     if (!isAllowedRasterFormat(reader.format()))
         return {};
     if (m_largestIndex > 0 && !reader.jumpToImage(m_largestIndex))

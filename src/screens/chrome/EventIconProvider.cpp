@@ -2,36 +2,30 @@
 
 #include "AppContext.h"
 #include "EventStore.h"
+#include "PictureLimits.h"
+#include "PictureSource.h"
 
 #include <algorithm>
-#include <QBuffer>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
-
-namespace {
-
-// Far above any icon the form stores, far below what would hurt.
-constexpr int kAllocationLimitMB = 64;
-
-} // namespace
 
 EventIconProvider::EventIconProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
 
 QImage EventIconProvider::decode(const QByteArray& bytes, const QSize& requestedSize)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(kAllocationLimitMB);
-    reader.setAutoTransform(true);
-    const QSize original = reader.size();
-    if (requestedSize.isValid() && original.isValid() &&
-        (original.width() > requestedSize.width() || original.height() > requestedSize.height())) {
-        reader.setScaledSize(original.scaled(requestedSize, Qt::KeepAspectRatio));
+    // Stored bytes arrive from a sync folder or an import: the rules of a
+    // picked file hold for them too (size cap, known headers, self-contained
+    // SVG only, allocation ceiling).
+    const PictureSource source(bytes, PictureLimits::forFiles());
+    if (!source.isUsable()) {
+        return {};
     }
-    return reader.read();
+    QSize target = source.size();
+    if (requestedSize.isValid() &&
+        (target.width() > requestedSize.width() || target.height() > requestedSize.height())) {
+        target = target.scaled(requestedSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    }
+    return source.render(target);
 }
 
 QImage EventIconProvider::roundPicture(const QImage& image, int side)
@@ -54,20 +48,42 @@ QImage EventIconProvider::roundPicture(const QImage& image, int side)
     return round;
 }
 
+QString EventIconProvider::pictureHash(const QByteArray& bytes)
+{
+    return QString::number(qHash(bytes), 16);
+}
+
+QString EventIconProvider::key(const Event& event)
+{
+    if (!event.iconImageData) {
+        return {};
+    }
+    return event.idText() + u'/' + pictureHash(*event.iconImageData);
+}
+
 QString EventIconProvider::draftKey(const QByteArray& bytes)
 {
-    return QStringLiteral("draft/") + QString::number(qHash(bytes), 16);
+    return QStringLiteral("draft/") + pictureHash(bytes);
 }
 
 QImage EventIconProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize)
 {
     const QString uuid = id.section(u'/', 0, 0);
+    const QString hash = id.section(u'/', 1, 1);
     std::optional<QByteArray> bytes;
     if (uuid == u"draft") {
         bytes = s_draft;
     } else if (const EventStore* store = AppContext::store()) {
+        // Ids may repeat in a file: the picture whose hash the address names
+        // is the asked one, the first of the id only when none has it.
         for (const Event& event : store->events()) {
-            if (event.iconImageData && event.idText() == uuid) {
+            if (!event.iconImageData || event.idText() != uuid) {
+                continue;
+            }
+            if (!bytes) {
+                bytes = event.iconImageData;
+            }
+            if (pictureHash(*event.iconImageData) == hash) {
                 bytes = event.iconImageData;
                 break;
             }

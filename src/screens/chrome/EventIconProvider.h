@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Event.h"
+
 #include <optional>
 #include <QByteArray>
 #include <QQuickImageProvider>
@@ -7,8 +9,9 @@
 // Serves event pictures to the views as "image://eventicon/<UUID>/<hash>".
 // The bytes stay in the store; the hash in the address changes with them, so
 // a changed picture is never served from the view's cache. The event form's
-// unsaved picture is served as "draft/<hash>". Pictures come back already round. Decoding is capped
-// so a hostile file cannot exhaust memory.
+// unsaved picture is served as "draft/<hash>". Pictures come back already
+// round. Stored pictures are outside input: they are decoded by the same rules
+// as a picked file.
 class EventIconProvider : public QQuickImageProvider
 {
 public:
@@ -22,14 +25,19 @@ public:
     static void setDraftPicture(const std::optional<QByteArray>& bytes) { s_draft = bytes; }
     // The picture key of draft bytes.
     [[nodiscard]] static QString draftKey(const QByteArray& bytes);
+    // The picture key of an event's picture ("<UUID>/<hash>"); empty without one.
+    [[nodiscard]] static QString key(const Event& event);
 
-    // Decodes picture bytes, scaled down to fit `requestedSize` when given;
-    // a null image when the decoder rejects them.
+    // Decodes picture bytes by the rules of a picked file, scaled down to
+    // fit `requestedSize` when given; a null image when the rules or the
+    // decoder reject them.
     [[nodiscard]] static QImage decode(const QByteArray& bytes, const QSize& requestedSize);
     // The round picture of the icon preview: `image` fitted (aspect kept) and
     // centred in a square of `side` pixels, clipped to the inscribed circle.
     [[nodiscard]] static QImage roundPicture(const QImage& image, int side);
 
 private:
+    [[nodiscard]] static QString pictureHash(const QByteArray& bytes);
+
     static inline std::optional<QByteArray> s_draft;
 };

@@ -4,6 +4,7 @@
 #include "AppContext.h"
 #include "DateCalculator.h"
 #include "DetailBadge.h"
+#include "EventIconProvider.h"
 #include "EventStore.h"
 #include "Strings.h"
 
@@ -78,9 +79,7 @@ void EventDetailController::refresh()
         dateText = AbbreviatedDate::format(next);
         badgeText = DetailBadge::text(found->unit, DateCalculator::remaining(next, found->unit));
         icon = found->icon.value_or(QString());
-        if (found->iconImageData) {
-            imageKey = found->idText() + u'/' + QString::number(qHash(*found->iconImageData), 16);
-        }
+        imageKey = EventIconProvider::key(*found);
     }
     const bool same = found == m_event && name == m_name && dateText == m_dateText &&
                       badgeText == m_badgeText && icon == m_icon && imageKey == m_imageKey;

@@ -2,6 +2,7 @@
 
 #include "DateCalculator.h"
 #include "EmojiText.h"
+#include "EventIconProvider.h"
 #include "EventStore.h"
 #include "ListDiff.h"
 #include "ListRowText.h"
@@ -15,14 +16,6 @@ namespace {
 // Past this many single-row moves a change is a reshuffle (a new sort order,
 // a reload); one reset then costs the view less than animating every row.
 constexpr qsizetype kMaxMovesBeforeReset = 64;
-
-QString imageKey(const Event& event)
-{
-    if (!event.iconImageData) {
-        return {};
-    }
-    return event.idText() + u'/' + QString::number(qHash(*event.iconImageData), 16);
-}
 
 } // namespace
 
@@ -79,7 +72,7 @@ EventListModel::RowText EventListModel::computeText(const ListItem& item, bool f
         text.countText = ListRowText::countText(remaining);
         text.unitWord = ListRowText::unitWord(event.unit, absolute);
         text.accessibilityValue = ListRowText::accessibilityValue(remaining, event.unit);
-        text.iconImageKey = imageKey(event);
+        text.iconImageKey = EventIconProvider::key(event);
         text.isEmojiIcon = event.icon && EmojiText::isEmojiIcon(*event.icon);
     } else {
         // A refresh wants the value of this moment, not one cached a moment ago.

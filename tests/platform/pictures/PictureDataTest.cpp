@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace PictureFixtures;
 
@@ -30,9 +31,12 @@ private slots:
     void init() { QVERIFY(m_dir.isValid()); }
 
     void fileIsStretchedIntoTheSquare();
+    void photoIsTurnedByItsOrientation();
     void svgFileIsDrawnAtTheSquareItself();
     void unusableFilesGiveNothing_data();
     void unusableFilesGiveNothing();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
     void resizeFitsWithoutEnlarging_data();
     void resizeFitsWithoutEnlarging();
     void resizeReturnsUndecodableBytesUnchanged_data();
@@ -70,6 +74,28 @@ void PictureDataTest::fileIsStretchedIntoTheSquare()
     QCOMPARE(icon.pixelColor(100, 125), QColor(Qt::blue));
 }
 
+// A photo whose EXIF says "turn a quarter clockwise": red on the left,
+// blue on the right as stored, so red on top and blue below as shown.
+void PictureDataTest::photoIsTurnedByItsOrientation()
+{
+    QImage stored = filled(80, 40, Qt::red);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 40; x < 80; ++x)
+            stored.setPixelColor(x, y, Qt::blue);
+    }
+    const QByteArray photo = jpegWithOrientation(stored, 6);
+    auto near = [](QColor a, QColor b) {
+        return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) <
+               60;
+    };
+    const QImage icon = decoded(PictureData::iconFromFile(write("photo.jpg", photo)));
+    QCOMPARE(icon.size(), QSize(128, 128));
+    QVERIFY2(near(icon.pixelColor(64, 16), Qt::red), qPrintable(icon.pixelColor(64, 16).name()));
+    QVERIFY2(near(icon.pixelColor(64, 112), Qt::blue), qPrintable(icon.pixelColor(64, 112).name()));
+    // Scaled as shown: tall, not wide.
+    QCOMPARE(decoded(PictureData::resizeImageData(photo, 128)).size(), QSize(40, 80));
+}
+
 void PictureDataTest::svgFileIsDrawnAtTheSquareItself()
 {
     // A 4 x 4 drawing with one corner square: drawn at 128 it stays sharp,
@@ -102,6 +128,23 @@ void PictureDataTest::unusableFilesGiveNothing()
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     const QString path = name.isEmpty() ? m_dir.filePath("missing.png") : write(name, bytes);
+    QVERIFY(PictureData::iconFromFile(path).isEmpty());
+}
+
+void PictureDataTest::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("path");
+    // A named pipe without a writer: opening it would wait for ever.
+    const QString pipe = m_dir.filePath("pipe.png");
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    QTest::addRow("named pipe") << pipe;
+    QTest::addRow("device") << "/dev/zero";
+    QTest::addRow("folder") << m_dir.path();
+}
+
+void PictureDataTest::onlyRegularFilesAreRead()
+{
+    QFETCH(QString, path);
     QVERIFY(PictureData::iconFromFile(path).isEmpty());
 }
 

@@ -2,6 +2,7 @@
 #include "EventIconProvider.h"
 #include "EventStore.h"
 #include "ListTestData.h"
+#include "PictureFixtures.h"
 #include "StoreTestSupport.h"
 
 #include <memory>
@@ -94,6 +95,54 @@ private slots:
         // Large pictures come down to the size asked for, aspect kept.
         QCOMPARE(EventIconProvider::decode(png({400, 200}, Qt::red), {64, 64}).size(),
                  QSize(64, 32));
+    }
+
+    // Stored bytes come from a sync folder or an import: decoded by the
+    // rules of a picked file, never by whatever image plugin claims them.
+    void storedBytesFollowThePictureRules_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size"); // invalid: refused
+        QTest::addRow("png") << PictureFixtures::png(40, 20) << QSize(40, 20);
+        QTest::addRow("self-contained svg")
+            << PictureFixtures::svg("width=\"16\" height=\"16\"", "<circle r=\"4\"/>")
+            << QSize(16, 16);
+        QTest::addRow("svg naming a local file")
+            << PictureFixtures::svg("width=\"8\" height=\"8\"",
+                                    "<image href=\"/etc/hostname\" width=\"8\" height=\"8\"/>")
+            << QSize();
+        QTest::addRow("gzipped svg")
+            << qCompress(PictureFixtures::svg("width=\"8\" height=\"8\"", "<circle r=\"4\"/>"))
+            << QSize();
+        QTest::addRow("header claims 60000 x 60000")
+            << PictureFixtures::zeroPng(60000, 60000, 0) << QSize();
+    }
+    void storedBytesFollowThePictureRules()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, size);
+        const QImage image = EventIconProvider::decode(bytes, {64, 64});
+        QCOMPARE(image.isNull() ? QSize() : image.size(), size);
+    }
+
+    // Rows may share an id (a file edited by hand): each address serves the
+    // picture of its own row, not the first row's of that id.
+    void repeatedIdsServeTheAskedPicture()
+    {
+        Event first = namedEvent(QStringLiteral("First"));
+        first.iconImageData = png({8, 8}, Qt::red);
+        Event second = first;
+        second.name = QStringLiteral("Second");
+        second.iconImageData = png({8, 8}, Qt::blue);
+        m_store->setEvents({first, second});
+        EventIconProvider provider;
+        for (const Event& event : {first, second}) {
+            QSize size;
+            const QImage image =
+                provider.requestImage(EventIconProvider::key(event), &size, {8, 8});
+            QCOMPARE(image.pixelColor(4, 4),
+                     QImage::fromData(*event.iconImageData).pixelColor(4, 4));
+        }
     }
 
     void roundPicture()
