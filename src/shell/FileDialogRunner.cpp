@@ -20,6 +20,9 @@ void configure(QFileDialog& dialog, const PanelDialogs::Request& request)
         if (!request.proposedName.isEmpty()) {
             dialog.selectFile(request.proposedName);
         }
+        if (!request.defaultSuffix.isEmpty()) {
+            dialog.setDefaultSuffix(request.defaultSuffix);
+        }
         break;
     case PanelDialogs::Kind::ChooseFolder:
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -41,7 +44,8 @@ void call(const std::function<void()>& action)
 
 } // namespace
 
-QString FileDialogRunner::operator()(const PanelDialogs::Request& request) const
+void FileDialogRunner::operator()(const PanelDialogs::Request& request,
+                                  const PanelDialogs::Done& done) const
 {
     if (request.hidePanel) {
         call(m_panel.hide);
@@ -49,26 +53,33 @@ QString FileDialogRunner::operator()(const PanelDialogs::Request& request) const
         m_panel.holdOpen(true);
     }
 
-    QString chosen;
-    {
-        QFileDialog dialog(nullptr, request.title, request.startFolder);
-        configure(dialog, request);
-        // The panel stays on top of other windows; the dialog must not open under it.
-        dialog.setWindowFlag(Qt::WindowStaysOnTopHint, !request.hidePanel);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-            chosen = dialog.selectedFiles().constFirst();
-        }
-    }
-
-    if (request.hidePanel) {
-        QTimer::singleShot(
-            std::max(request.reopenDelayMs, 0), QCoreApplication::instance(),
-            m_panel.reopen ? m_panel.reopen : [] {});
-    } else {
-        if (m_panel.holdOpen) {
-            m_panel.holdOpen(false);
-        }
-        call(m_panel.reopen);
-    }
-    return chosen;
+    auto* dialog = new QFileDialog(nullptr, request.title, request.startFolder);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    configure(*dialog, request);
+    // The panel stays on top of other windows; the dialog must not open under it.
+    dialog->setWindowFlag(Qt::WindowStaysOnTopHint, !request.hidePanel);
+    const Panel panel = m_panel;
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [dialog, request, panel, done](int result) {
+                         QString chosen;
+                         if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
+                             chosen = dialog->selectedFiles().constFirst();
+                         }
+                         if (request.hidePanel) {
+                             QTimer::singleShot(
+                                 std::max(request.reopenDelayMs, 0), QCoreApplication::instance(),
+                                 panel.reopen ? panel.reopen : [] {});
+                         } else {
+                             if (panel.holdOpen) {
+                                 panel.holdOpen(false);
+                             }
+                             call(panel.reopen);
+                         }
+                         if (done) {
+                             done(chosen);
+                         }
+                     });
+    // No exec(): a nested event loop would run the panel's screens under the
+    // caller, which may be deleted before it returns.
+    dialog->open();
 }

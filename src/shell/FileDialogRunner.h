@@ -5,11 +5,12 @@
 #include <functional>
 #include <QString>
 
-// Runs the file dialogs the panel's screens ask for (PanelDialogs) as modal
-// Qt file dialogs, and keeps the panel out of their way: a request that
-// hides the panel gets it back reopenDelayMs after the dialog closes,
-// whatever the outcome; otherwise the panel is held open under the dialog
-// (it would close on losing the focus) and comes back on top afterwards.
+// Runs the file dialogs the panel's screens ask for (PanelDialogs) as Qt
+// file dialogs opened without a nested event loop, and keeps the panel out
+// of their way: a request that hides the panel gets it back reopenDelayMs
+// after the dialog closes, whatever the outcome; otherwise the panel is held
+// open under the dialog (it would close on losing the focus) and comes back
+// on top afterwards.
 class FileDialogRunner
 {
 public:
@@ -25,8 +26,9 @@ public:
 
     explicit FileDialogRunner(Panel panel) : m_panel(std::move(panel)) {}
 
-    // The chosen path, or empty when the user cancelled.
-    QString operator()(const PanelDialogs::Request& request) const;
+    // Shows the dialog and returns at once; `done` gets the chosen path, or
+    // nothing when the user cancelled, after the dialog has closed.
+    void operator()(const PanelDialogs::Request& request, const PanelDialogs::Done& done) const;
 
 private:
     Panel m_panel;

@@ -1,5 +1,7 @@
 #include "FileDialogRunner.h"
 
+#include <memory>
+#include <optional>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -8,9 +10,10 @@
 #include <QTest>
 #include <QTimer>
 
-// The file dialogs of the panel: the panel hidden and brought back after the
-// delay whatever the outcome, or held open under the dialog and raised after
-// it; the chosen path, or nothing when cancelled.
+// The file dialogs of the panel: opened without blocking, the panel hidden
+// and brought back after the delay whatever the outcome, or held open under
+// the dialog and raised after it; the chosen path, or nothing when cancelled,
+// and no answer at all to a screen that is gone.
 class FileDialogRunnerTest : public QObject
 {
     Q_OBJECT
@@ -29,12 +32,17 @@ private:
         return FileDialogRunner(std::move(panel));
     }
 
-    // Answers the next modal file dialog: chooses `path`, or cancels when empty.
+    // Answers the next file dialog shown: chooses `path`, or cancels when empty.
     void answer(const QString& path)
     {
         auto* poll = new QTimer(this);
         connect(poll, &QTimer::timeout, this, [this, poll, path] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QFileDialog* dialog = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* shown = qobject_cast<QFileDialog*>(window); shown && shown->isVisible()) {
+                    dialog = shown;
+                }
+            }
             if (!dialog) {
                 return;
             }
@@ -56,6 +64,17 @@ private:
             QMetaObject::invokeMethod(dialog, "accept");
         });
         poll->start(10);
+    }
+
+    // What the dialog of `request` answers.
+    QString chosenBy(const PanelDialogs::Request& request)
+    {
+        std::optional<QString> chosen;
+        runner()(request, [&](const QString& path) { chosen = path; });
+        if (!QTest::qWaitFor([&] { return chosen.has_value(); })) {
+            return QStringLiteral("(no answer)");
+        }
+        return *chosen;
     }
 
 private slots:
@@ -93,12 +112,43 @@ private slots:
         request.hidePanel = hidePanel;
         request.reopenDelayMs = 200;
         answer(choose ? file : QString());
-        const QString chosen = runner()(request);
+        std::optional<QString> chosen;
+        QStringList atAnswer;
+        runner()(request, [&](const QString& path) {
+            chosen = path;
+            atAnswer = m_calls;
+        });
+        // Nothing waits for the dialog.
+        QVERIFY(!chosen);
 
-        QCOMPARE(chosen, choose ? file : QString());
+        QTRY_VERIFY(chosen);
+        QCOMPARE(*chosen, choose ? file : QString());
         // A hidden panel is not back at once, only after the delay.
-        QCOMPARE(m_calls, during);
+        QCOMPARE(atAnswer, during);
         QTRY_COMPARE(m_calls, after);
+    }
+
+    // The screen that asked is gone when the dialog closes (the tray menu
+    // opened the settings meanwhile): the answer goes nowhere, the panel
+    // still comes back.
+    void answerToAScreenThatIsGone()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("picture.png"));
+        QFile(file).open(QIODevice::WriteOnly);
+        PanelDialogs::Request request;
+        request.kind = PanelDialogs::Kind::OpenFile;
+        request.startFolder = dir.path();
+        request.hidePanel = true;
+        PanelDialogs::setRunner(runner());
+        auto screen = std::make_unique<QObject>();
+        bool answered = false;
+        PanelDialogs::open(request, screen.get(), [&](const QString&) { answered = true; });
+        screen.reset();
+        answer(file);
+        QTRY_COMPARE(m_calls, (QStringList{"hide", "dialog", "reopen"}));
+        PanelDialogs::setRunner({});
+        QVERIFY(!answered);
     }
 
     void savesAndFolders()
@@ -108,14 +158,20 @@ private slots:
         save.kind = PanelDialogs::Kind::SaveFile;
         save.startFolder = dir.path();
         save.proposedName = QStringLiteral("events.json");
+        save.nameFilter = QStringLiteral("JSON (*.json)");
         answer(dir.filePath(QStringLiteral("export.json")));
-        QCOMPARE(runner()(save), dir.filePath(QStringLiteral("export.json")));
+        QCOMPARE(chosenBy(save), dir.filePath(QStringLiteral("export.json")));
+
+        // A name typed without its suffix gets the default one.
+        save.defaultSuffix = QStringLiteral("json");
+        answer(dir.filePath(QStringLiteral("backup")));
+        QCOMPARE(chosenBy(save), dir.filePath(QStringLiteral("backup.json")));
 
         PanelDialogs::Request folder;
         folder.kind = PanelDialogs::Kind::ChooseFolder;
         folder.startFolder = dir.path();
         answer(dir.path());
-        QCOMPARE(runner()(folder), dir.path());
+        QCOMPARE(chosenBy(folder), dir.path());
     }
 };
 

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <functional>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 // The file dialogs that the panel's screens open (a picture for an event,
 // export, import, a sync folder). The screens describe what they need; the
 // shell runs the dialog, keeping the panel from closing under it and bringing
-// the panel back afterwards. Tests install a runner that answers at once.
+// the panel back afterwards. A dialog never blocks: open() returns at once
+// and the answer arrives later, when the screen that asked may be gone (the
+// tray menu can replace it meanwhile). Tests install a runner that answers
+// at once.
 class PanelDialogs
 {
 public:
@@ -18,6 +23,8 @@ public:
         QString title;
         // Qt name filters, e.g. "JSON (*.json)"; unused for folders.
         QString nameFilter;
+        // Added to a typed file name that has no suffix ("json", no dot).
+        QString defaultSuffix;
         // The proposed file name of a save, or the folder to start in.
         QString proposedName;
         QString startFolder;
@@ -27,16 +34,37 @@ public:
         int reopenDelayMs = 0;
     };
 
-    // Returns the chosen path, or an empty string when the user cancelled.
-    using Runner = std::function<QString(const Request&)>;
+    // Receives the chosen path, or an empty string when the user cancelled.
+    using Done = std::function<void(const QString& chosen)>;
+    // Shows the dialog and calls `done` once it closes.
+    using Runner = std::function<void(const Request&, Done)>;
 
     PanelDialogs() = delete;
 
     static void setRunner(Runner runner) { s_runner = std::move(runner); }
-    // Runs the dialog modally; without a runner (headless) nothing is chosen.
-    [[nodiscard]] static QString run(const Request& request)
+    // A runner that answers at once with what `answer` returns.
+    static void answerWith(std::function<QString(const Request&)> answer)
     {
-        return s_runner ? s_runner(request) : QString();
+        setRunner([answer = std::move(answer)](const Request& request, const Done& done) {
+            done(answer(request));
+        });
+    }
+
+    // Opens the dialog; `done` runs when it closes, unless `context` is gone
+    // by then. Without a runner (headless) nothing is chosen.
+    static void open(const Request& request, QObject* context, Done done)
+    {
+        Done guarded = [context = QPointer<QObject>(context),
+                        done = std::move(done)](const QString& chosen) {
+            if (context) {
+                done(chosen);
+            }
+        };
+        if (s_runner) {
+            s_runner(request, std::move(guarded));
+        } else {
+            guarded(QString());
+        }
     }
 
 private:

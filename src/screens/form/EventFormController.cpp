@@ -347,16 +347,25 @@ void EventFormController::pickImageFromFile()
     request.nameFilter = imageFilter();
     request.hidePanel = true;
     request.reopenDelayMs = kReopenAfterDialogMs;
-    // The dialog runs its own event loop; the form may be gone when it ends.
-    const QPointer<EventFormController> self(this);
-    const QString path = PanelDialogs::run(request);
-    if (!self || path.isEmpty()) {
+    PanelDialogs::open(request, this, [this](const QString& path) { takePictureFile(path); });
+}
+
+void EventFormController::takePictureFile(const QString& path)
+{
+    if (path.isEmpty()) {
         return;
     }
-    const QByteArray picture = PictureData::iconFromFile(path);
-    if (!picture.isEmpty()) {
-        setPicture(picture);
+    const PictureData::PickedIcon picked = PictureData::pickIcon(path);
+    if (!picked.decoded) {
+        return;
     }
+    if (picked.png.isEmpty()) {
+        // Drawn but not encoded: the picture and the text icon both go.
+        removeImage();
+        setIcon(QString());
+        return;
+    }
+    setPicture(picked.png);
 }
 
 void EventFormController::fetchFavicon()

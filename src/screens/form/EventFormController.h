@@ -125,6 +125,7 @@ public:
     Q_INVOKABLE void toggleURLInput();
     Q_INVOKABLE void removeImage();
     // Lets the user choose an image file; the panel steps aside meanwhile.
+    // Returns at once: the picture arrives when the dialog closes.
     Q_INVOKABLE void pickImageFromFile();
     // Fetches the icon of the typed website address.
     Q_INVOKABLE void fetchFavicon();
@@ -146,6 +147,7 @@ signals:
 private:
     [[nodiscard]] Event savedEvent() const;
     void setPicture(const QByteArray& bytes);
+    void takePictureFile(const QString& path);
     void setFetching(bool fetching);
     void setFaviconError(const QString& error);
     void finishFetch(quint64 fetch, const std::optional<QByteArray>& bytes);

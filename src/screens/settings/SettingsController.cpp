@@ -117,8 +117,12 @@ void SettingsController::chooseSyncFolder()
     request.kind = PanelDialogs::Kind::ChooseFolder;
     request.title = Strings::text("choose_sync_folder_title");
     request.startFolder = m_store->suggestedSyncFolder();
-    const QString folder = PanelDialogs::run(request);
-    if (folder.isEmpty()) {
+    PanelDialogs::open(request, this, [this](const QString& folder) { takeSyncFolder(folder); });
+}
+
+void SettingsController::takeSyncFolder(const QString& folder)
+{
+    if (!m_store || folder.isEmpty()) {
         return;
     }
     m_store->setSyncFolder(folder);
@@ -141,7 +145,13 @@ void SettingsController::exportJSON()
     request.title = Strings::text("export_json");
     request.nameFilter = jsonFilter();
     request.proposedName = QStringLiteral("events.json");
-    const QString path = PanelDialogs::run(request);
+    request.defaultSuffix = QStringLiteral("json");
+    PanelDialogs::open(request, this,
+                       [this, bytes](const QString& path) { writeExport(path, bytes); });
+}
+
+void SettingsController::writeExport(const QString& path, const QByteArray& bytes)
+{
     if (path.isEmpty()) {
         return;
     }
@@ -162,8 +172,12 @@ void SettingsController::importJSON()
     request.kind = PanelDialogs::Kind::OpenFile;
     request.title = Strings::text("import_json");
     request.nameFilter = jsonFilter();
-    const QString path = PanelDialogs::run(request);
-    if (path.isEmpty()) {
+    PanelDialogs::open(request, this, [this](const QString& path) { readImport(path); });
+}
+
+void SettingsController::readImport(const QString& path)
+{
+    if (!m_store || path.isEmpty()) {
         return;
     }
     const EventFile::ReadResult file = EventFile::read(path);

@@ -58,6 +58,8 @@ public:
     [[nodiscard]] Q_INVOKABLE QString sectionTitle(const QString& key) const;
 
     Q_INVOKABLE void selectStorage(int index);
+    // Each opens its file dialog and returns at once; the work follows when
+    // the dialog closes, if this screen is still there.
     Q_INVOKABLE void chooseSyncFolder();
     Q_INVOKABLE void exportJSON();
     Q_INVOKABLE void importJSON();
@@ -77,6 +79,10 @@ signals:
     void statusChanged();
 
 private:
+    void takeSyncFolder(const QString& folder);
+    void writeExport(const QString& path, const QByteArray& bytes);
+    void readImport(const QString& path);
+
     QPointer<EventStore> m_store;
     LoginItem m_loginItem;
     bool m_launchAtLogin = false;

@@ -5,6 +5,7 @@
 #include "EventStore.h"
 #include "IconFinder.h"
 #include "PanelDialogs.h"
+#include "PictureData.h"
 #include "StoreTestSupport.h"
 
 #include <memory>
@@ -97,7 +98,7 @@ private slots:
         m_finders.clear();
         m_dialogs.clear();
         m_dialogAnswer.clear();
-        PanelDialogs::setRunner([this](const PanelDialogs::Request& request) {
+        PanelDialogs::answerWith([this](const PanelDialogs::Request& request) {
             m_dialogs.append(request);
             return m_dialogAnswer;
         });
@@ -105,6 +106,7 @@ private slots:
     void cleanup()
     {
         PanelDialogs::setRunner({});
+        PictureData::setPngEncoder({});
         m_store.reset();
         m_home.reset();
         CalendarTestSupport::reset();
@@ -373,6 +375,23 @@ private slots:
         QCOMPARE(request.reopenDelayMs, 200);
         QVERIFY(request.nameFilter.contains(QStringLiteral("*.svg")));
         QVERIFY(request.nameFilter.contains(QStringLiteral("*.png")));
+    }
+
+    // A chosen file that is drawn but cannot be encoded as PNG leaves the
+    // event with neither picture nor text icon.
+    void pickedImageThatCannotBeEncoded()
+    {
+        const Event e = storedEvent();
+        m_store->setEvents({e});
+        auto f = form(FormMode::makeEdit(e));
+        QVERIFY(f->hasImageData());
+        QTemporaryDir dir;
+        m_dialogAnswer = dir.filePath(QStringLiteral("tall.png"));
+        QVERIFY(TempHome::writeFile(m_dialogAnswer, png(10, 30)));
+        PictureData::setPngEncoder([](const QImage&) { return QByteArray(); });
+        f->pickImageFromFile();
+        QVERIFY(!f->hasImageData());
+        QCOMPARE(f->icon(), QString());
     }
 
     void faviconAddress_data()

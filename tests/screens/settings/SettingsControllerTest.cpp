@@ -52,7 +52,7 @@ private slots:
         m_store = m_home->makeStore();
         m_requests.clear();
         m_answer.clear();
-        PanelDialogs::setRunner([this](const PanelDialogs::Request& request) {
+        PanelDialogs::answerWith([this](const PanelDialogs::Request& request) {
             m_requests.append(request);
             return m_answer;
         });
@@ -252,6 +252,7 @@ private slots:
         controller->exportJSON();
         QCOMPARE(m_requests.last().kind, PanelDialogs::Kind::SaveFile);
         QCOMPARE(m_requests.last().proposedName, QStringLiteral("events.json"));
+        QCOMPARE(m_requests.last().defaultSuffix, QStringLiteral("json"));
         QCOMPARE(m_requests.last().nameFilter, QStringLiteral("JSON files (*.json)"));
         QCOMPARE(controller->statusMessage(), QStringLiteral("Events exported"));
         const QByteArray exported = TempHome::readFile(m_answer);

@@ -98,7 +98,7 @@ private slots:
         const QColor green = status->property("color").value<QColor>();
         QVERIFY(green.green() > green.red());
 
-        PanelDialogs::setRunner(
+        PanelDialogs::answerWith(
             [](const PanelDialogs::Request&) { return QStringLiteral("/nonexistent/x.json"); });
         click(child("importRow"));
         const QColor red = status->property("color").value<QColor>();
