@@ -3,7 +3,9 @@
 #include "AppContext.h"
 #include "DateCalculator.h"
 #include "EventStore.h"
+#include "ListRefreshSchedule.h"
 #include "LocalCalendar.h"
+#include "PopoverHost.h"
 #include "ProgressText.h"
 
 TimeProgressDetailController::TimeProgressDetailController(QObject* parent)
@@ -12,8 +14,33 @@ TimeProgressDetailController::TimeProgressDetailController(QObject* parent)
 }
 
 TimeProgressDetailController::TimeProgressDetailController(EventStore* store, QObject* parent)
-    : QObject(parent), m_store(store)
+    : QObject(parent), m_store(store), m_schedule(new ListRefreshSchedule(this))
 {
+    connect(m_schedule, &ListRefreshSchedule::dayTurned, this, [this] {
+        refresh();
+        followPanel();
+    });
+    connect(m_schedule, &ListRefreshSchedule::minutePassed, this, [this] {
+        refresh();
+        followPanel();
+    });
+    // An opening shows the figures of this moment, not those of the last.
+    connect(PopoverHost::instance(), &PopoverHost::panelShownChanged, this, [this] {
+        if (PopoverHost::instance()->panelShown()) {
+            refresh();
+        }
+        followPanel();
+    });
+    followPanel();
+}
+
+void TimeProgressDetailController::followPanel()
+{
+    if (PopoverHost::instance()->panelShown()) {
+        m_schedule->start(true);
+    } else {
+        m_schedule->stop();
+    }
 }
 
 void TimeProgressDetailController::setPeriod(const QString& period)

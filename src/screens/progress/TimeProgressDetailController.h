@@ -6,9 +6,11 @@
 #include <QtQml/qqmlregistration.h>
 
 class EventStore;
+class ListRefreshSchedule;
 
-// One period in detail: the texts of the screen, taken at the moment the
-// period is set (the screen runs no timer), and its remove action.
+// One period in detail: the texts of the screen, taken when the period is
+// set, at each opening of the panel and every wall-clock minute (and local
+// midnight) while the panel shows it; and its remove action.
 class TimeProgressDetailController : public QObject
 {
     Q_OBJECT
@@ -34,6 +36,8 @@ public:
 
     // Recomputes the texts for "now".
     Q_INVOKABLE void refresh();
+    // The timers that keep the figures current while the panel is open.
+    [[nodiscard]] const ListRefreshSchedule* refreshSchedule() const { return m_schedule; }
     // Takes the period off the list and goes back to it.
     Q_INVOKABLE void remove();
     Q_INVOKABLE void back();
@@ -42,7 +46,10 @@ signals:
     void changed();
 
 private:
+    void followPanel();
+
     QPointer<EventStore> m_store;
+    ListRefreshSchedule* m_schedule = nullptr;
     QString m_period;
     double m_progress = 0;
     QString m_title;

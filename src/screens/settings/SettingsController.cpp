@@ -7,6 +7,7 @@
 #include "EventStore.h"
 #include "LocaleText.h"
 #include "PanelDialogs.h"
+#include "PopoverHost.h"
 #include "StoreConsole.h"
 #include "Strings.h"
 
@@ -45,6 +46,13 @@ SettingsController::SettingsController(EventStore* store, const LoginItem& login
                 &SettingsController::storageChanged);
         connect(m_store, &EventStore::syncFolderChanged, this, &SettingsController::storageChanged);
     }
+    // Each opening of the panel looks again: a sync folder may have come or
+    // gone, the autostart entry may have been removed, while it was closed.
+    connect(PopoverHost::instance(), &PopoverHost::panelShownChanged, this, [this] {
+        if (PopoverHost::instance()->panelShown()) {
+            refresh();
+        }
+    });
 }
 
 void SettingsController::setLaunchAtLogin(bool enabled)
@@ -205,6 +213,11 @@ void SettingsController::showStatus(const QString& message, bool isError)
 void SettingsController::refresh()
 {
     emit storageChanged();
+    const bool enabled = m_loginItem.isEnabled();
+    if (enabled != m_launchAtLogin) {
+        m_launchAtLogin = enabled;
+        emit launchAtLoginChanged();
+    }
 }
 
 void SettingsController::back()

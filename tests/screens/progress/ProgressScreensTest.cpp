@@ -1,5 +1,7 @@
 #include "AppContext.h"
 #include "DateCalculator.h"
+#include "ListRefreshSchedule.h"
+#include "PopoverHost.h"
 #include "ProgressText.h"
 #include "ProgressToggleModel.h"
 #include "StoreTestSupport.h"
@@ -218,6 +220,36 @@ private slots:
                  QVariantList({false, false, false, true, false}));
         controller.toggle(QStringLiteral("fortnight"));
         QCOMPARE(storeSpy.count(), 2);
+    }
+
+    // The figures follow the clock: every minute while the panel shows
+    // them, and anew at each opening (the day may have turned while it was
+    // closed); no timer runs while it is closed.
+    void detailFollowsTheClock()
+    {
+        PopoverHost* host = PopoverHost::instance();
+        host->setPanelShown(true);
+        Clock::setNow(utc(2026, 3, 5, 12, 0));
+        TimeProgressDetailController controller(m_store.get());
+        controller.setPeriod(QStringLiteral("day"));
+        QCOMPARE(controller.progress(), 0.5);
+        QVERIFY(controller.refreshSchedule()->isFollowingDayProgress());
+
+        Clock::setNow(utc(2026, 3, 5, 12, 30));
+        DateCalculator::clearProgressCache();
+        // The minute timer's tick, without waiting out the minute.
+        emit const_cast<ListRefreshSchedule*>(controller.refreshSchedule())->minutePassed();
+        QCOMPARE(controller.progress(), 12.5 / 24);
+        QVERIFY(controller.refreshSchedule()->isFollowingDayProgress());
+
+        host->setPanelShown(false);
+        QVERIFY(!controller.refreshSchedule()->isRunning());
+        Clock::setNow(utc(2026, 3, 6, 6, 0));
+        DateCalculator::clearProgressCache();
+        host->setPanelShown(true);
+        QCOMPARE(controller.progress(), 0.25);
+        QVERIFY(controller.refreshSchedule()->isRunning());
+        host->setPanelShown(false);
     }
 
     void removeTakesThePeriodOffTheList()

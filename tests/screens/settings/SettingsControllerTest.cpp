@@ -3,6 +3,7 @@
 #include "EventJson.h"
 #include "LocaleText.h"
 #include "PanelDialogs.h"
+#include "PopoverHost.h"
 #include "StoreTestSupport.h"
 #include "WithoutRootOverride.h"
 
@@ -179,6 +180,25 @@ private slots:
         m_answer.clear();
         controller->chooseSyncFolder();
         QCOMPARE(m_store->syncFolder(), m_home->syncFolder());
+    }
+
+    // What the screen shows of the file system and the autostart entry is
+    // looked at again at each opening of the panel: a sync folder that
+    // appeared meanwhile enables the storage picker.
+    void eachOpeningLooksAgain()
+    {
+        PopoverHost* host = PopoverHost::instance();
+        host->setPanelShown(false);
+        m_home->chooseSyncFolder();
+        m_store = m_home->makeStore();
+        auto controller = makeController();
+        QVERIFY(!controller->storagePickerEnabled());
+        QSignalSpy storage(controller.get(), &SettingsController::storageChanged);
+        m_home->makeSyncFolder();
+        host->setPanelShown(true);
+        QCOMPARE(storage.count(), 1);
+        QVERIFY(controller->storagePickerEnabled());
+        host->setPanelShown(false);
     }
 
     void sectionTitlesByTheLocalesRules_data()
