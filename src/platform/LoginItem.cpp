@@ -2,6 +2,7 @@
 
 #include "Strings.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -114,6 +115,17 @@ QString LoginItem::setEnabled(bool enabled) const
         }
         return QStringLiteral("Cannot remove “%1”: %2")
             .arg(QDir::toNativeSeparators(path), file.errorString());
+    }
+    // A line break ends the Exec line early whatever the quoting: the entry
+    // would start something else, or nothing.
+    const bool breaksTheLine = std::any_of(m_executable.cbegin(), m_executable.cend(), [](QChar c) {
+        return c.category() == QChar::Other_Control;
+    });
+    if (breaksTheLine) {
+        return QStringLiteral("The program’s path “%1” holds a line break or another control "
+                              "character, which an autostart entry cannot hold. Move Kestrum to "
+                              "a folder whose path has none.")
+            .arg(QDir::toNativeSeparators(m_executable).replace(u'\n', QStringLiteral("\\n")));
     }
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {

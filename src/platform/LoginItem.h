@@ -22,7 +22,9 @@ public:
     [[nodiscard]] QString entryPath() const;
     [[nodiscard]] bool isEnabled() const;
     // Writes (atomically) or removes the entry. Empty on success, else the
-    // reason, worded for the "Failed to toggle launch at login:" line.
+    // reason, worded for the "Failed to toggle launch at login:" line. A path
+    // with a line break (or another control character) is refused: no entry
+    // can start it.
     [[nodiscard]] QString setEnabled(bool enabled) const;
 
     // The entry's text; Exec quoted as the desktop entry format asks, so

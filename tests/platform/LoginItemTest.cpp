@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -118,6 +119,56 @@ private slots:
             argument += inner[i];
         }
         QCOMPARE(argument, path);
+    }
+
+    // GLib, as a desktop does, reads the entry and starts the program at the
+    // odd path: a script that leaves a mark beside itself.
+    void glibStartsTheProgramAtOddPaths_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addRow("spaces") << QStringLiteral("a b/My Apps");
+        QTest::addRow("quote and dollar") << QStringLiteral("it's \"$HOME\"");
+        QTest::addRow("backslash and backtick") << QStringLiteral("a\\b`c");
+    }
+    void glibStartsTheProgramAtOddPaths()
+    {
+        QFETCH(QString, folder);
+        const QString binary = m_dir.filePath(folder + QStringLiteral("/kestrum"));
+        QVERIFY(write(binary, "#!/bin/sh\ntouch \"$0.ran\"\n"));
+        QVERIFY(QFile::setPermissions(binary, QFile::ReadOwner | QFile::ExeOwner));
+        const LoginItem item(config(), binary);
+        QCOMPARE(item.setEnabled(true), QString());
+        QProcess glib;
+        glib.start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral("-c"), QStringLiteral(R"(import sys
+from gi.repository import Gio
+try:
+    info = Gio.DesktopAppInfo.new_from_filename(sys.argv[1])
+except TypeError:
+    sys.exit("GLib does not read the entry")
+sys.exit(0 if info.launch([], None) else "GLib did not start it"))"),
+                    item.entryPath()});
+        QVERIFY(glib.waitForFinished(10000));
+        QVERIFY2(glib.exitCode() == 0, glib.readAllStandardError().constData());
+        QTRY_VERIFY(QFile::exists(binary + QStringLiteral(".ran")));
+    }
+
+    // No entry can start a program whose path holds a line break: refused
+    // with the reason, and nothing written.
+    void aLineBreakInThePathIsRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addRow("line feed") << QStringLiteral("/opt/two\nlines/kestrum");
+        QTest::addRow("carriage return") << QStringLiteral("/opt/two\rlines/kestrum");
+    }
+    void aLineBreakInThePathIsRefused()
+    {
+        QFETCH(QString, path);
+        const LoginItem item(config(), path);
+        const QString reason = item.setEnabled(true);
+        QVERIFY2(reason.contains(QStringLiteral("line break")), qPrintable(reason));
+        QVERIFY(!QFile::exists(item.entryPath()));
+        QVERIFY(!item.isEnabled());
     }
 
     void anUnwritableFolderGivesTheReason()
