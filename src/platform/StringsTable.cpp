@@ -67,6 +67,7 @@ constexpr std::array kEntries = std::to_array<Entry>({
     {"json_files", "JSON files"},
     {"kestrum", "KESTRUM"},
     {"launch_at_login", "Launch at Login"},
+    {"launch_at_login_failed", "Launch at login could not be changed: %@"},
     {"local", "Local"},
     {"month_plural", "months"},
     {"month_singular", "month"},

@@ -73,6 +73,7 @@ constexpr std::array kGerman = std::to_array<Entry>({
     {"json_files", "JSON-Dateien"},
     {"kestrum", "KESTRUM"},
     {"launch_at_login", "Beim Anmelden starten"},
+    {"launch_at_login_failed", "Beim Anmelden starten ließ sich nicht ändern: %@"},
     {"local", "Lokal"},
     {"month_plural", "Monate"},
     {"month_singular", "Monat"},

@@ -64,6 +64,8 @@ void SettingsController::setLaunchAtLogin(bool enabled)
     emit launchAtLoginChanged();
     if (const QString error = m_loginItem.setEnabled(enabled); !error.isEmpty()) {
         StoreConsole::printLine(QStringLiteral("Failed to toggle launch at login: ") + error);
+        // The person at the panel learns it too, with the reason.
+        showStatus(Strings::format("launch_at_login_failed", {error}), true);
     }
 }
 

@@ -260,6 +260,23 @@ private slots:
         QVERIFY(!QFileInfo::exists(loginItem().entryPath()));
     }
 
+    // No entry can start a program whose path holds a line break: the panel
+    // says so in red, with the reason, and nothing is written.
+    void aLineBreakInTheProgramPathIsShown()
+    {
+        const LoginItem item(config(), QStringLiteral("/opt/two\nlines/kestrum"));
+        SettingsController controller(m_store.get(), item);
+        StdoutCapture out;
+        controller.setLaunchAtLogin(true);
+        QVERIFY(controller.statusIsError());
+        QVERIFY2(controller.statusMessage().startsWith(
+                     QStringLiteral("Launch at login could not be changed: ")) &&
+                     controller.statusMessage().contains(QStringLiteral("line break")),
+                 qPrintable(controller.statusMessage()));
+        QCOMPARE(out.count("Failed to toggle launch at login: "), 1);
+        QVERIFY(!QFileInfo::exists(item.entryPath()));
+    }
+
     // --- export and import -----------------------------------------------
 
     void exportThenImportIsTheSameFile()
