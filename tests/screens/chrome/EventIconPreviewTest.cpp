@@ -109,7 +109,7 @@ private slots:
             << QSize(16, 16);
         QTest::addRow("svg naming a local file")
             << PictureFixtures::svg("width=\"8\" height=\"8\"",
-                                    "<image href=\"/etc/hostname\" width=\"8\" height=\"8\"/>")
+                                    "<image xlink:href=\"/etc/hostname\" width=\"8\" height=\"8\"/>")
             << QSize();
         QTest::addRow("gzipped svg")
             << qCompress(PictureFixtures::svg("width=\"8\" height=\"8\"", "<circle r=\"4\"/>"))

@@ -238,7 +238,6 @@ private slots:
         list[4].date = QDateTime(QDate(1, 1, 1), QTime(12, 0), Qt::UTC);
         list[5].date = QDateTime(QDate(9999, 12, 31), QTime(12, 0), Qt::UTC);
         m_store->setEvents(list);
-        m_store->setSortOrder(SortOrder::manual);
         show();
         QTRY_VERIFY(rows().size() > 5);
         m_view->rootObject()->setProperty("searchText", QStringLiteral("quokka"));
