@@ -3,7 +3,9 @@
 through the form, see it in the list and in the event file, open it, rename
 it in the edit form, and delete it from there. "picture": choose an image
 file; the panel steps aside for the file dialog and comes back, and the event
-is saved with the picture.
+is saved with the picture. "dialog_settings": while the picture's file
+dialog is open, "Settings" from the tray menu replaces the form; closing the
+dialog afterwards neither crashes nor leaves the settings screen.
 
 usage: form_test.py KESTRUM_BINARY SCENARIO
 """
@@ -25,7 +27,7 @@ HEADER_CENTRE = 18  # the middle of a screen's header bar
 CHOOSE_IMAGE = (81, 77)
 NAME_FIELD_Y = 143
 DELETE_FROM_RIGHT = 46
-DETAIL_H, FORM_H = 230, 340
+DETAIL_H, FORM_H, SETTINGS_H = 230, 340, 387
 
 
 def saved_names(desk):
@@ -144,7 +146,27 @@ def scenario_flow(desk):
     wait_until(lambda: (desk.panel() or {}).get("h") not in (None, FORM_H), "the list")
 
 
-SCENARIOS = {"flow": scenario_flow, "picture": scenario_picture}
+def scenario_dialog_settings(desk):
+    panel = open_new_form(desk)
+    desk.click(panel["x"] + CHOOSE_IMAGE[0], panel["y"] + CHOOSE_IMAGE[1])
+    dialog = wait_until(lambda: desk.windows_named("Choose Image"), "the file dialog")
+    # Settings from the tray menu, the dialog still open.
+    desk.click_centre(desk.icon(), button=3)
+    menu = wait_until(lambda: desk.kestrum_windows()[2], "the menu")[0]
+    desk.click(menu["x"] + menu["w"] // 2, menu["y"] + menu["h"] // 4)
+    wait_until(lambda: (desk.panel() or {}).get("h") == SETTINGS_H, "the settings screen")
+    # Now the dialog closes, cancelled.
+    desk.x(["xdotool", "windowactivate", "--sync", str(dialog[0]["id"])])
+    time.sleep(0.3)
+    key(desk, "Escape")
+    wait_until(lambda: not desk.windows_named("Choose Image"), "the dialog to close")
+    time.sleep(1.0)  # the panel's way back after the dialog
+    assert desk.app.poll() is None, "the app survived the dialog's end"
+    wait_until(lambda: (desk.panel() or {}).get("h") == SETTINGS_H, "the settings screen still")
+
+
+SCENARIOS = {"flow": scenario_flow, "picture": scenario_picture,
+             "dialog_settings": scenario_dialog_settings}
 
 
 def main():

@@ -11,7 +11,14 @@ read through the app's accessibility tree (AT-SPI):
                 search, and each row stays itself;
   accessibility each row is a button named by its label, described by its
                 value, and pressing it opens the row; the screen header's
-                title is a named heading.
+                title is a named heading;
+  period_night  the day's detail, left open when the panel closed a minute
+                before midnight (faketime), shows the new day's figures when
+                the panel opens again after midnight;
+  long_search   2,000 events whose first rows vary (a 300-letter name, right
+                to left names, emoji, the years 1 and 9999): a search that
+                matches only the first row leaves nothing drawn, readable or
+                clickable below it.
 
 usage: list_live_test.py KESTRUM_BINARY SCENARIO
 """
@@ -22,7 +29,7 @@ import sys
 import time
 import uuid
 
-from desktop import session, wait_until, write_events
+from desktop import TINT, near, session, wait_until, write_events
 
 
 def rows(desk):
@@ -121,8 +128,75 @@ def scenario_accessibility(desk):
     wait_until(named_headings, "the detail screen with named headings")
 
 
-SCENARIOS = {"midnight": scenario_midnight, "typing": scenario_typing,
-             "repeated_id": scenario_repeated_id, "accessibility": scenario_accessibility}
+def scenario_long_search(desk):
+    first = "Quokka " + "q" * 300
+    events = [(first, "2030-06-01T12:00:00Z"),
+              ("\u05d9\u05d5\u05dd \u05d4\u05d5\u05dc\u05d3\u05ea", "2030-06-02T12:00:00Z"),
+              ("\u0639\u064a\u062f \u0645\u064a\u0644\u0627\u062f", "2030-06-03T12:00:00Z"),
+              ("\U0001f389\U0001f382 Party", "2030-06-04T12:00:00Z"),
+              ("Year one", "0001-01-01T12:00:00Z"), ("Year 9999", "9999-12-31T12:00:00Z")]
+    events += [("Event %d" % i, "2030-07-01T12:00:00Z") for i in range(len(events), 2000)]
+    # In a date order, where the rows left behind by the search were drawn.
+    write_events(desk, events, sort_order="earliestFirst")
+    desk.start_app(desk.binary)
+    panel = open_panel(desk)
+    wait_until(lambda: len(row_names(desk)) > 5, "the first rows")
+    desk.x(["xdotool", "type", "--delay", "60", "quokka"])
+    wait_until(lambda: row_names(desk) == [first], "the match alone", timeout=30)
+    time.sleep(0.8)
+
+    import pyatspi
+    match = [node for _, name, _, node in desk.accessible_nodes("push button") if name == first]
+    extents = match[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    top, bottom = extents.y + extents.height + 2, panel["y"] + panel["h"] - 12
+    assert bottom - top > 100, "room below the match (%d..%d)" % (top, bottom)
+    shot = desk.screenshot()
+    drawn = [(x, y) for y in range(top, bottom, 2)
+             for x in range(panel["x"] + 4, panel["x"] + panel["w"] - 4, 2)
+             if not near(desk.pixel(shot, x, y), TINT, 12)]
+    assert not drawn, "drawn below the match: %d points, first %s" % (len(drawn), drawn[:3])
+
+    # A click there opens nothing: the list stays, with its one row.
+    desk.click(panel["x"] + panel["w"] // 2, (top + bottom) // 2)
+    time.sleep(1.0)
+    assert (desk.panel() or {}).get("h") == panel["h"], "no detail opened"
+    assert row_names(desk) == [first], row_names(desk)
+
+
+def scenario_period_night(desk):
+    write_events(desk, [])
+    with open(os.path.join(desk.home, ".config", "Kestrum", "Kestrum.conf"), "a") as stream:
+        stream.write("enabledProgressPeriods=day\n")
+    desk.env["FAKETIME_DONT_FAKE_MONOTONIC"] = "1"
+    desk.start_app(desk.binary, wrapper=["faketime", "-f", "@2026-03-05 23:59:35"])
+    icon = wait_until(desk.icon, "the tray icon", timeout=30)
+    open_panel(desk)
+    import pyatspi
+    day = wait_until(lambda: [n for _, name, _, n in desk.accessible_nodes("push button")
+                              if name == "Day"], "the day's row")[0]
+    day.queryAction().doAction(0)
+
+    def percentage():
+        for role, name, description, _ in desk.accessible_nodes():
+            if name == "Progress" and description.endswith("%"):
+                return float(description.rstrip("%").replace(",", ""))
+        return None
+    evening = wait_until(percentage, "the day's percentage")
+    assert evening > 99, evening
+    desk.click_centre(icon)
+    wait_until(lambda: desk.panel() is None, "the panel to close")
+    # The app's clock passes midnight while the panel is closed.
+    time.sleep(35)
+    desk.click_centre(icon)
+    wait_until(desk.panel, "the panel to open again")
+    morning = wait_until(lambda: (percentage() or 100) < 5 and percentage(),
+                         "the new day's percentage", timeout=10)
+    assert morning < 5, morning
+
+
+SCENARIOS = {"period_night": scenario_period_night, "midnight": scenario_midnight, "typing": scenario_typing,
+             "repeated_id": scenario_repeated_id, "accessibility": scenario_accessibility,
+             "long_search": scenario_long_search}
 
 
 def main():

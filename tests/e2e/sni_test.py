@@ -3,7 +3,7 @@
 its systray plugin under Xvfb, on a session bus of the test's own. The
 installed app registers there; its title, icon name, tooltip and menu are
 read over D-Bus; a click on it opens the panel under it and a right click
-shows the menu the app exports.
+shows the menu the app exports, which works while a file dialog is open.
 
 usage: sni_test.py KESTRUM_BINARY BUILD_DIR SCENARIO
 """
@@ -127,7 +127,38 @@ def scenario_menu(desk, item):
     wait_until(lambda: (desk.panel() or {}).get("h") == 387, "the settings height")
 
 
-SCENARIOS = {"item": scenario_item, "click": scenario_click, "menu": scenario_menu}
+def scenario_dialog_settings(desk, item):
+    """The picture's file dialog open, "Settings" from the host's menu (over
+    D-Bus, so the dialog blocks nothing) replaces the form under it; the
+    dialog's end then finds no form: no crash, the settings stay."""
+    import form_test
+    area = plugin_area(desk)
+    desk.click_centre(area)
+    panel = wait_until(desk.panel, "the panel to open")
+    time.sleep(0.8)
+    desk.click(*form_test.find_colour(desk, panel, form_test.ACCENT))
+    panel = form_test.panel_height(desk, form_test.FORM_H, "the new-event form")
+    desk.click(panel["x"] + form_test.CHOOSE_IMAGE[0], panel["y"] + form_test.CHOOSE_IMAGE[1])
+    dialog = wait_until(lambda: desk.windows_named("Choose Image"), "the file dialog")
+    before = {w["id"] for w in desk.windows_named("wrapper-2.0", visible=True)}
+    desk.click_centre(area, button=3)
+    menu = wait_until(lambda: [w for w in desk.windows_named("wrapper-2.0", visible=True)
+                               if w["id"] not in before and w["h"] >= 30], "the host's menu")[0]
+    desk.click(menu["x"] + menu["w"] // 2, menu["y"] + 16)
+    wait_until(lambda: (desk.panel() or {}).get("h") == form_test.SETTINGS_H,
+               "the settings screen")
+    desk.x(["xdotool", "windowactivate", "--sync", str(dialog[0]["id"])])
+    time.sleep(0.3)
+    form_test.key(desk, "Escape")
+    wait_until(lambda: not desk.windows_named("Choose Image"), "the dialog to close")
+    time.sleep(1.0)  # the panel's way back after the dialog
+    assert desk.app.poll() is None, "the app survived the dialog's end"
+    wait_until(lambda: (desk.panel() or {}).get("h") == form_test.SETTINGS_H,
+               "the settings screen still")
+
+
+SCENARIOS = {"item": scenario_item, "click": scenario_click, "menu": scenario_menu,
+             "dialog_settings": scenario_dialog_settings}
 
 
 def main():
