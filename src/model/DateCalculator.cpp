@@ -118,13 +118,17 @@ qint64 remaining(const QDateTime& until, EventUnit unit)
 
 QDateTime nextOccurrence(const Event& event)
 {
+    return occurrenceOnOrAfter(event, LocalCalendar::current().today());
+}
+
+QDateTime occurrenceOnOrAfter(const Event& event, qint64 today)
+{
     const auto step = stepOf(event.repeatRule);
     const auto date = instantOf(event.date);
     if (!step || !date) {
         return event.date;
     }
     LocalCalendar& calendar = LocalCalendar::current();
-    const qint64 today = calendar.today();
     const qint64 dateDay = calendar.dayOf(*date);
     if (dateDay >= today) {
         return event.date;

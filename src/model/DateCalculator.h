@@ -23,6 +23,12 @@ namespace DateCalculator {
 // event's wall time resolved afresh in the zone.
 [[nodiscard]] QDateTime nextOccurrence(const Event& event);
 
+// The same rule counted from another local date (a Julian day number): the
+// event's own date when it falls on `fromDay` or later, or for a repeating
+// event the first occurrence on `fromDay` or later. nextOccurrence() is this
+// from today. A one-time event before `fromDay` answers its own date.
+[[nodiscard]] QDateTime occurrenceOnOrAfter(const Event& event, qint64 fromDay);
+
 // Elapsed fraction of the current period, cached for 1 s (day) or 60 s.
 [[nodiscard]] double timeProgress(TimeProgressPeriod period);
 

@@ -154,6 +154,29 @@ qint64 LocalCalendar::startOfDay(qint64 julianDay) const
     return after;
 }
 
+qint64 LocalCalendar::atWallTime(qint64 julianDay, qint64 wallMSecs) const
+{
+    const qint64 local = msecsOfDay(julianDay) + wallMSecs;
+    const int offset = offsetFromLocal(local, true);
+    const qint64 candidate = local - offset;
+    if (offsetAt(candidate) == offset) {
+        return candidate;
+    }
+    // Read with the offset from before the gap, the wall time lands past it;
+    // the gap's end is the first instant whose wall clock has reached it.
+    qint64 before = candidate - kMSecsPerDay;
+    qint64 after = candidate;
+    while (after - before > 1) {
+        const qint64 middle = before + (after - before) / 2;
+        if (middle + offsetAt(middle) >= local) {
+            after = middle;
+        } else {
+            before = middle;
+        }
+    }
+    return after;
+}
+
 qint64 LocalCalendar::resolveKeepingWallTime(qint64 localMSecs, int sourceOffset) const
 {
     // As icu::Calendar::add for days and weeks: the source's UTC offset wins

@@ -45,6 +45,10 @@ public:
     // The first instant whose local date is `julianDay` or later: local
     // midnight, or the end of a gap that swallowed midnight (or the whole day).
     [[nodiscard]] qint64 startOfDay(qint64 julianDay) const;
+    // The instant at a wall-clock time (ms since local midnight) of a local
+    // date: in a repeated hour its first reading, inside a gap the first
+    // instant after the gap (02:30 on a spring-forward night is 03:00).
+    [[nodiscard]] qint64 atWallTime(qint64 julianDay, qint64 wallMSecs) const;
 
     // Whole units from one local date to another, truncated toward zero.
     // Days are calendar days (the difference of the Julian day numbers, so
