@@ -15,7 +15,6 @@ kestrum_screen_family(list
         ListDiff.cpp ListDiff.h
         ListLayout.cpp ListLayout.h
         ListRefreshSchedule.cpp ListRefreshSchedule.h
-        ListRowText.cpp ListRowText.h
         ListSearch.cpp ListSearch.h
         SpringValue.cpp SpringValue.h
 )

@@ -8,7 +8,6 @@ kestrum_screen_family(progress
         TimeProgressView.qml
         ToggleSwitch.qml
     SOURCES
-        ProgressText.cpp ProgressText.h
         ProgressToggleModel.cpp ProgressToggleModel.h
         TimeProgressController.cpp TimeProgressController.h
         TimeProgressDetailController.cpp TimeProgressDetailController.h
