@@ -1,8 +1,25 @@
 #include "ReminderDigest.h"
 
+#include "RemindAtSetting.h"
 #include "Strings.h"
 
 namespace ReminderDigest {
+
+QString settingText(EventReminder offset, int remindAtMinutes)
+{
+    const QString time = RemindAtSetting::text(remindAtMinutes);
+    switch (offset) {
+    case EventReminder::noRemind:
+        return {};
+    case EventReminder::onDay:
+        return Strings::format("reminder_set_on_day", {time});
+    case EventReminder::dayBefore:
+        return Strings::format("reminder_set_day_before", {time});
+    case EventReminder::weekBefore:
+        return Strings::format("reminder_set_week_before", {time});
+    }
+    return {};
+}
 
 QString whenText(qint64 days)
 {

@@ -32,6 +32,10 @@ constexpr int kMostSeparate = 3;
 [[nodiscard]] QList<ReminderNotification> notifications(const QList<ReminderInstance>& due,
                                                         const QList<Event>& events, qint64 today);
 
+// What the detail screen says of a chosen reminder ("Reminder: a day
+// before, 09:00"); empty for none.
+[[nodiscard]] QString settingText(EventReminder offset, int remindAtMinutes);
+
 // "Today", "Tomorrow" or "in N days".
 [[nodiscard]] QString whenText(qint64 days);
 

@@ -113,4 +113,14 @@ std::optional<qint64> nextMoment(const QList<Event>& events, int remindAtMinutes
     return next;
 }
 
+qint64 waitAfter(const QList<Event>& events, int remindAtMinutes, qint64 now)
+{
+    LocalCalendar& calendar = LocalCalendar::current();
+    qint64 wait = std::min(kLongestWaitMs, calendar.startOfDay(calendar.dayOf(now) + 1) - now);
+    if (const auto next = nextMoment(events, remindAtMinutes, now)) {
+        wait = std::min(wait, *next - now);
+    }
+    return std::max<qint64>(wait, 1);
+}
+
 } // namespace ReminderSchedule

@@ -56,4 +56,10 @@ constexpr int kDefaultRemindAtMinutes = 9 * 60;
 [[nodiscard]] std::optional<qint64> nextMoment(const QList<Event>& events, int remindAtMinutes,
                                                qint64 now);
 
+// How long a timer waits after a check at `now`: until the next due moment
+// or local midnight, and never more than a minute (a monotonic timer stands
+// still while the computer sleeps; the wall clock is asked again each time).
+constexpr qint64 kLongestWaitMs = 60 * 1000;
+[[nodiscard]] qint64 waitAfter(const QList<Event>& events, int remindAtMinutes, qint64 now);
+
 } // namespace ReminderSchedule

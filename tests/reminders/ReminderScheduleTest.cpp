@@ -234,6 +234,17 @@ void ReminderScheduleTest::nextMoment()
     QCOMPARE(localText(QDateTime::fromMSecsSinceEpoch(*next, Qt::UTC)), "2026-12-15 09:00");
     Clock::setNow(moment("2026-12-15 09:00"));
     QCOMPARE(ReminderSchedule::nextMoment(events, 9 * 60, Clock::nowMSecs()), std::nullopt);
+
+    // The timer: a minute at most, less before a due moment or midnight.
+    const qint64 minute = 60 * 1000;
+    Clock::setNow(moment("2026-12-15 08:59:30"));
+    QCOMPARE(ReminderSchedule::waitAfter(events, 9 * 60, Clock::nowMSecs()), 30 * 1000);
+    QCOMPARE(ReminderSchedule::waitAfter(events, 9 * 60 + 1, Clock::nowMSecs()), minute);
+    QCOMPARE(ReminderSchedule::waitAfter({}, 9 * 60, Clock::nowMSecs()), minute);
+    Clock::setNow(moment("2026-12-14 08:59:45"));
+    QCOMPARE(ReminderSchedule::waitAfter(events, 9 * 60, Clock::nowMSecs()), 15 * 1000);
+    Clock::setNow(moment("2026-12-14 23:59:50"));
+    QCOMPARE(ReminderSchedule::waitAfter({}, 9 * 60, Clock::nowMSecs()), 10 * 1000);
 }
 
 QTEST_GUILESS_MAIN(ReminderScheduleTest)

@@ -1,9 +1,11 @@
 #include "CalendarTestSupport.h"
 #include "Clock.h"
+#include "RemindAtSetting.h"
 #include "ReminderRound.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +29,8 @@ private slots:
     void digest_data();
     void digest();
     void defaultPath();
+    void remindAtSetting_data();
+    void remindAtSetting();
 
 private:
     [[nodiscard]] QString statePath() const { return m_dir.path() + "/kestrum/reminders.json"; }
@@ -189,6 +193,33 @@ void ReminderStateTest::defaultPath()
     QCOMPARE(ReminderState::defaultPath("/home/x"), "/home/x/.local/state/kestrum/reminders.json");
     qunsetenv("XDG_STATE_HOME");
     QCOMPARE(ReminderState::defaultPath("/home/x"), "/home/x/.local/state/kestrum/reminders.json");
+}
+
+void ReminderStateTest::remindAtSetting_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("detail"); // for a reminder a day before
+    QTest::addRow("unset") << QVariant() << "Reminder: a day before, 09:00";
+    QTest::addRow("chosen") << QVariant("18:30") << "Reminder: a day before, 18:30";
+    QTest::addRow("midnight") << QVariant("00:00") << "Reminder: a day before, 00:00";
+    QTest::addRow("not a time") << QVariant("25:00") << "Reminder: a day before, 09:00";
+    QTest::addRow("no leading zero") << QVariant("9:00") << "Reminder: a day before, 09:00";
+    QTest::addRow("a number") << QVariant(540) << "Reminder: a day before, 09:00";
+}
+
+void ReminderStateTest::remindAtSetting()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QString, detail);
+    QSettings settings(m_dir.path() + "/settings.conf", QSettings::IniFormat);
+    if (stored.isValid()) {
+        settings.setValue(RemindAtSetting::kKey, stored);
+    }
+    const int minutes = RemindAtSetting::read(settings);
+    QCOMPARE(ReminderDigest::settingText(EventReminder::dayBefore, minutes), detail);
+    QCOMPARE(ReminderDigest::settingText(EventReminder::noRemind, minutes), QString());
+    RemindAtSetting::write(settings, minutes);
+    QCOMPARE(RemindAtSetting::read(settings), minutes);
 }
 
 QTEST_GUILESS_MAIN(ReminderStateTest)
