@@ -58,6 +58,7 @@ void EventStore::setEvents(const QList<Event>& events)
 {
     if (m_events != events) {
         m_events = events;
+        m_lastEditAt = Clock::now();
         emit eventsChanged();
     }
 }
@@ -125,8 +126,11 @@ void EventStore::loadProgressSortOrders()
 void EventStore::load()
 {
     const QString path = currentEventFile();
+    // Taken before the read: a change in between then shows at the next save.
+    const std::optional<EventFile::Stamp> stamp = EventFile::stamp(path);
     const EventFile::ReadResult file = EventFile::read(path);
     if (!file.exists) {
+        rememberFileState(path, std::nullopt, std::nullopt, {});
         return;
     }
     QString error = file.error;
@@ -136,13 +140,14 @@ void EventStore::load()
             if (m_unreadableFile == path) {
                 m_unreadableFile.clear();
             }
-            setEvents(decoded.events);
+            adoptEventsFromFile(decoded.events);
+            rememberFileState(path, stamp, decoded.events, file.bytes);
             backfillManualSortOrder();
             return;
         }
         error = decoded.error;
     }
-    m_unreadableFile = path;
+    rememberUnreadableFile(path, stamp);
     StoreConsole::printLine(QStringLiteral("Failed to load events: ") + error);
 }
 
@@ -150,6 +155,7 @@ bool EventStore::save()
 {
     const QString path = currentEventFile();
     m_isLocalSave = true;
+    mergeOutsideChange(path);
     const QString error = writeEventFile(path);
     if (!error.isEmpty()) {
         StoreConsole::printLine(QStringLiteral("Failed to save events: ") + error);
@@ -182,6 +188,7 @@ QString EventStore::writeEventFile(const QString& path)
     }
     m_savedFile = path;
     m_savedStamp = EventFile::stamp(path);
+    rememberFileState(path, m_savedStamp, m_events, bytes);
     if (m_unreadableFile == path) {
         m_unreadableFile.clear();
     }

@@ -8,6 +8,7 @@
 #include "StorePreferences.h"
 
 #include <optional>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -105,6 +106,18 @@ public:
     // (0.5 s). Tests and benchmarks that make thousands of changes shorten it.
     void setReloadDelay(int milliseconds);
 
+    // --- several computers -------------------------------------------------
+    // A save never writes over a change it has not read: when the event file
+    // is not the version last read or written, its list is merged with ours
+    // (three-way, against the list last read or written, see EventMerge) and
+    // the merge is written. What a merge in the sync folder brought, as a
+    // sentence for the panel ("Merged changes from another computer: 2
+    // added, 1 changed"); empty until then, and again after a save that
+    // merged nothing.
+    [[nodiscard]] const QString& mergeNote() const { return m_mergeNote; }
+    // The base of the merge for the sync folder's file, kept on this computer.
+    [[nodiscard]] QString syncBaseFile() const;
+
     // --- ordering ----------------------------------------------------------
     [[nodiscard]] QList<Event> sortedEvents() const;
     [[nodiscard]] QList<ListItem> sortedListItems() const;
@@ -127,6 +140,7 @@ signals:
     void progressSortOrdersChanged();
     void isSyncingChanged();
     void syncFolderChanged();
+    void mergeNoteChanged();
 
 private:
     void setScreen(const Screen& screen);
@@ -156,6 +170,19 @@ private:
     void stopMonitoringICloud();
     void handleRemoteChange();
 
+    // Takes a list read from the event file: no edit of this computer.
+    void adoptEventsFromFile(const QList<Event>& events);
+    // Remembers what the file at `path` held when it was last read or
+    // written (none: nothing there), with its stamp, as the merge's base.
+    void rememberFileState(const QString& path, const std::optional<EventFile::Stamp>& stamp,
+                           const std::optional<QList<Event>>& events, const QByteArray& bytes);
+    // The file at `path` (with `stamp`) exists but cannot be read.
+    void rememberUnreadableFile(const QString& path, const std::optional<EventFile::Stamp>& stamp);
+    // Before a save to `path`: merges a version of the file not yet read
+    // into the list.
+    void mergeOutsideChange(const QString& path);
+    void setMergeNote(const QString& note);
+
     StorePreferences m_preferences;
     QString m_homeDir;
     QString m_syncFolder;
@@ -179,4 +206,12 @@ private:
     // The file the last successful save wrote, and its stamp just after.
     QString m_savedFile;
     std::optional<EventFile::Stamp> m_savedStamp;
+    // The file last read or written, its stamp then (none: nothing was
+    // there) and its list: the base of the next merge with that file.
+    QString m_knownFile;
+    std::optional<EventFile::Stamp> m_knownStamp;
+    std::optional<QList<Event>> m_base;
+    // When the list was last changed on this computer (invalid: not in this run).
+    QDateTime m_lastEditAt;
+    QString m_mergeNote;
 };

@@ -1,0 +1,173 @@
+#include "EventJson.h"
+#include "StoreTestSupport.h"
+
+#include <QtTest>
+
+// A save over real files that another program or computer changed since the
+// store last read them: the change is merged in, never written over.
+class EventStoreMergeTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempHome> m_home;
+
+    static QList<Event> decodeFile(const QString& path)
+    {
+        const auto result = EventJson::decode(TempHome::readFile(path), Clock::now());
+        [&] { QVERIFY2(result.ok(), qPrintable(result.error)); }();
+        return result.events;
+    }
+    static QStringList sortedNames(const QList<Event>& events)
+    {
+        QStringList list = names(events);
+        list.sort();
+        return list;
+    }
+    void useSyncFolder()
+    {
+        m_home->makeSyncFolder();
+        m_home->chooseSyncFolder();
+        m_home->settings().setValue("storageMethod", "iCloud");
+    }
+
+private slots:
+    void init()
+    {
+        Clock::setNow(utc(2026, 12, 13, 18, 15));
+        m_home = std::make_unique<TempHome>();
+        QVERIFY(m_home->isValid());
+    }
+    void cleanup()
+    {
+        m_home.reset();
+        Clock::resetNow();
+    }
+
+    void saveKeepsAnOutsideChange_data()
+    {
+        QTest::addColumn<bool>("inSyncFolder");
+        QTest::addColumn<bool>("fileAtStart");
+        QTest::addColumn<QString>("note");
+        QTest::addRow("local file, as `kestrum add` writes it") << false << true << QString();
+        QTest::addRow("local file that came after the start") << false << false << QString();
+        QTest::addRow("sync folder")
+            << true << true << "Merged changes from another computer: 1 added";
+        QTest::addRow("sync folder, file came after the start")
+            << true << false << "Merged changes from another computer: 1 added";
+    }
+
+    void saveKeepsAnOutsideChange()
+    {
+        QFETCH(bool, inSyncFolder);
+        QFETCH(bool, fileAtStart);
+        QFETCH(QString, note);
+        if (inSyncFolder) {
+            useSyncFolder();
+        }
+        const QString file = inSyncFolder ? m_home->cloudFile() : m_home->localFile();
+        const Event first = dateEvent(QStringLiteral("First"), utc(2027, 1, 1), 0);
+        QList<Event> onDisk;
+        if (fileAtStart) {
+            onDisk.append(first);
+            QVERIFY(TempHome::writeFile(file, EventJson::encode(onDisk)));
+        }
+        auto store = m_home->makeStore();
+        store->setReloadDelay(60000); // the save comes before any reload
+        QCOMPARE(store->currentEventFile(), file);
+
+        onDisk.append(dateEvent(QStringLiteral("From outside"), utc(2027, 2, 1), 1));
+        QVERIFY(TempHome::replaceFile(file, EventJson::encode(onDisk)));
+        store->add(dateEvent(QStringLiteral("Added here"), utc(2027, 3, 1)));
+
+        QStringList expected{QStringLiteral("Added here"), QStringLiteral("From outside")};
+        if (fileAtStart) {
+            expected.append(first.name);
+        }
+        expected.sort();
+        QCOMPARE(sortedNames(decodeFile(file)), expected);
+        QCOMPARE(sortedNames(store->events()), expected);
+        QCOMPARE(store->mergeNote(), note);
+    }
+
+    // Against the list last read, a delete there is a delete and an edit
+    // there is an edit; an edit here keeps its own field.
+    void saveMergesAgainstTheListLastRead()
+    {
+        useSyncFolder();
+        const QList<Event> shared{dateEvent(QStringLiteral("A"), utc(2027, 1, 1), 0),
+                                  dateEvent(QStringLiteral("B"), utc(2027, 2, 1), 1),
+                                  dateEvent(QStringLiteral("C"), utc(2027, 3, 1), 2)};
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), EventJson::encode(shared)));
+        auto store = m_home->makeStore();
+        store->setReloadDelay(60000);
+
+        QList<Event> there{shared.at(0), shared.at(2)};
+        there[1].name = QStringLiteral("C there");
+        QVERIFY(TempHome::replaceFile(m_home->cloudFile(), EventJson::encode(there)));
+        Event edited = shared.at(0);
+        edited.name = QStringLiteral("A here");
+        store->update(edited);
+
+        const QStringList expected{QStringLiteral("A here"), QStringLiteral("C there")};
+        QCOMPARE(names(decodeFile(m_home->cloudFile())), expected);
+        QCOMPARE(names(store->events()), expected);
+        QCOMPARE(store->mergeNote(),
+                 QStringLiteral("Merged changes from another computer: 1 changed, 1 deleted"));
+
+        // The next save finds the file as it left it: nothing to merge.
+        store->add(dateEvent(QStringLiteral("D"), utc(2027, 4, 1)));
+        QCOMPARE(store->mergeNote(), QString());
+        QCOMPARE(decodeFile(m_home->cloudFile()).size(), 3);
+    }
+
+    // What cannot be read is not merged: it is kept aside, said once, and
+    // the save goes on with the list here.
+    void anUnreadableOutsideChangeIsKeptAside()
+    {
+        useSyncFolder();
+        const QList<Event> shared{dateEvent(QStringLiteral("A"), utc(2027, 1, 1), 0)};
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), EventJson::encode(shared)));
+        auto store = m_home->makeStore();
+        store->setReloadDelay(60000);
+        QVERIFY(TempHome::replaceFile(m_home->cloudFile(), "[{\"broken"));
+
+        StdoutCapture out;
+        store->add(dateEvent(QStringLiteral("B"), utc(2027, 2, 1)));
+        store->add(dateEvent(QStringLiteral("C"), utc(2027, 3, 1)));
+        QCOMPARE(out.count("Failed to load events: "), 1);
+        QCOMPARE(names(decodeFile(m_home->cloudFile())), (QStringList{"A", "B", "C"}));
+        const QStringList kept =
+            QDir(m_home->syncFolder()).entryList({QStringLiteral("events.unreadable-*.json")});
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(TempHome::readFile(QDir(m_home->syncFolder()).filePath(kept.at(0))),
+                 QByteArray("[{\"broken"));
+    }
+
+    // The base is this computer's: in its home folder, never in the sync
+    // folder, and always the file as last read or written.
+    void baseIsKeptOnThisComputer()
+    {
+        useSyncFolder();
+        QVERIFY(TempHome::writeFile(
+            m_home->cloudFile(),
+            EventJson::encode({dateEvent(QStringLiteral("A"), utc(2027, 1, 1), 0)})));
+        auto store = m_home->makeStore();
+        const QString base = m_home->path(QStringLiteral(".kestrum/sync-base.json"));
+        QCOMPARE(store->syncBaseFile(), base);
+        QCOMPARE(TempHome::readFile(base), TempHome::readFile(m_home->cloudFile()));
+
+        store->add(dateEvent(QStringLiteral("B"), utc(2027, 2, 1)));
+        QCOMPARE(TempHome::readFile(base), TempHome::readFile(m_home->cloudFile()));
+        QCOMPARE(QDir(m_home->syncFolder()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("events.json")});
+
+        // The local place has no base of its own on disk.
+        store->switchStorage(StorageMethod::local);
+        store->add(dateEvent(QStringLiteral("C"), utc(2027, 3, 1)));
+        QCOMPARE(TempHome::readFile(base), TempHome::readFile(m_home->cloudFile()));
+    }
+};
+
+QTEST_GUILESS_MAIN(EventStoreMergeTest)
+#include "EventStoreMergeTest.moc"
