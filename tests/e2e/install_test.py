@@ -40,6 +40,13 @@ def scenario_files(build_dir, destdir):
     assert re.search(r"^Exec=kestrum$", entry, re.M), entry
     assert "<launchable type=\"desktop-id\">org.kestrum.Kestrum.desktop</launchable>" in \
         open(metainfo).read()
+    # The licence, stated alike for AppStream and for Debian.
+    assert "<project_license>GPL-3.0-or-later</project_license>" in open(metainfo).read()
+    copyright_file = open(os.path.join(share, "doc/kestrum/copyright")).read()
+    assert copyright_file.startswith(
+        "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")
+    assert re.search(r"^Files: \*\nCopyright: .+\nLicense: GPL-3\.0\+$", copyright_file,
+                     re.M), copyright_file
     result = run(["man", "-l", os.path.join(share, "man/man1/kestrum.1.gz")],
                  env=dict(os.environ, MANWIDTH="80", LC_ALL="C"))
     assert result.returncode == 0 and "--version" in result.stdout, result.stderr

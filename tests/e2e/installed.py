@@ -37,12 +37,13 @@ def use_data_dirs(desk, destdir):
 
 def expected_files():
     """What an install holds: the binary, the desktop entry, the metainfo, the
-    man page, the bash completion and the icon at every size."""
+    man page, the bash completion, the copyright file and the icon at every size."""
     files = ["usr/bin/kestrum",
              "usr/share/bash-completion/completions/kestrum",
              "usr/share/applications/org.kestrum.Kestrum.desktop",
              "usr/share/metainfo/org.kestrum.Kestrum.metainfo.xml",
              "usr/share/man/man1/kestrum.1.gz",
+             "usr/share/doc/kestrum/copyright",
              "usr/share/icons/hicolor/scalable/apps/org.kestrum.Kestrum.svg"]
     for size in (16, 22, 24, 32, 36, 48, 64, 128, 256):
         files.append("usr/share/icons/hicolor/%dx%d/apps/org.kestrum.Kestrum.png" % (size, size))
