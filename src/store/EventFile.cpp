@@ -1,10 +1,13 @@
 #include "EventFile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <sys/stat.h>
 #include <system_error>
@@ -108,19 +111,50 @@ QString EventFile::makeFolder(const QString& folder)
 
 QString EventFile::write(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return QStringLiteral("The file “%1” could not be written: %2")
-            .arg(QDir::toNativeSeparators(path), file.errorString());
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    const auto failed = [&path](const QString& reason) {
         return QStringLiteral("The file “%1” could not be written: %2")
             .arg(QDir::toNativeSeparators(path), reason);
+    };
+    // Unbuffered, and written here rather than through QIODevice: a write
+    // that Qt buffers is flushed inside commit(), which ignores a failure
+    // there and would put a cut-off file in place. Writing ourselves also
+    // keeps errno, which Qt loses on a short write ("Unknown error").
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        return failed(file.errorString());
+    }
+    const int fd = file.handle();
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            file.cancelWriting();
+            return failed(writeErrorText(error));
+        }
+        written += n;
+    }
+    if (!file.commit()) {
+        return failed(file.errorString());
     }
     syncFolder(QFileInfo(path).absolutePath());
     return {};
+}
+
+QString EventFile::writeErrorText(int error)
+{
+    switch (error) {
+    case EFBIG:
+        return QStringLiteral("the file is larger than the allowed size");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("no space left on the device");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
 }
 
 std::optional<EventFile::Stamp> EventFile::stamp(const QString& path)
@@ -133,6 +167,36 @@ std::optional<EventFile::Stamp> EventFile::stamp(const QString& path)
     return Stamp{quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
                  qint64(info.st_mtim.tv_sec) * kNs + info.st_mtim.tv_nsec,
                  qint64(info.st_ctim.tv_sec) * kNs + info.st_ctim.tv_nsec};
+}
+
+QStringList EventFile::removeStaleTemporaries(const QString& path, const QDateTime& now)
+{
+    const QFileInfo live(path);
+    const QDir folder = live.dir();
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9]{6}$"));
+    const QString prefix = live.fileName() + QLatin1Char('.');
+    QStringList removed;
+    const QFileInfoList entries =
+        folder.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& entry : entries) {
+        // A link is never ours (the write makes a plain file), and a link
+        // could lead anywhere.
+        if (entry.isSymLink() || !pattern.match(entry.fileName().mid(prefix.size())).hasMatch()) {
+            continue;
+        }
+        // A write in progress, ours or another instance's, is younger.
+        if (entry.lastModified().secsTo(now) <= 60) {
+            continue;
+        }
+        // The live file may be a second name of the same data.
+        if (const auto stamped = stamp(entry.filePath()); stamped && stamped == stamp(path)) {
+            continue;
+        }
+        if (QFile::remove(entry.filePath())) {
+            removed.append(entry.filePath());
+        }
+    }
+    return removed;
 }
 
 EventFile::KeepAsideResult EventFile::keepAside(const QString& path, const QDateTime& moment)

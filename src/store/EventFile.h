@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // The event file on disk. Reads are whole-file; every write replaces its
@@ -38,6 +39,9 @@ public:
 
     // Replaces the file at `path` by `bytes` (the folder must exist).
     [[nodiscard]] static QString write(const QString& path, const QByteArray& bytes);
+    // The reason a write failed with `error` (an errno value), as the end of
+    // a sentence: a file-size limit and a full disk in plain words.
+    [[nodiscard]] static QString writeErrorText(int error);
 
     // What tells one version of a file from another without reading it: a
     // replacement by rename brings a new inode, a rewrite in place a new
@@ -54,6 +58,13 @@ public:
     // The stamp of what is at `path` now (following links); none when
     // nothing is there.
     [[nodiscard]] static std::optional<Stamp> stamp(const QString& path);
+
+    // Removes what an interrupted write left beside the file at `path`: its
+    // temporary files ("<name>.XXXXXX", six letters or digits), when they
+    // are regular files last changed more than a minute before `now`. The
+    // file itself and anything else are never touched. Returns the paths
+    // removed.
+    static QStringList removeStaleTemporaries(const QString& path, const QDateTime& now);
 
     struct KeepAsideResult
     {

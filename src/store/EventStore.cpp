@@ -5,6 +5,7 @@
 #include "EventJson.h"
 #include "FileWatch.h"
 #include "StoreConsole.h"
+#include "Strings.h"
 
 #include <algorithm>
 #include <limits>
@@ -19,6 +20,40 @@ constexpr int kOwnSaveWindowMs = 200;
 // How long the file must stay quiet before an outside change is read: sync
 // tools write in bursts, and one reload after the last write is enough.
 constexpr int kReloadDelayMs = 500;
+
+// A reason ends the panel's sentence; some come with their own full stop.
+QString withoutFullStop(QString reason)
+{
+    while (reason.endsWith(QLatin1Char('.'))) {
+        reason.chop(1);
+    }
+    return reason;
+}
+
+// An edit made on a copy of `original`, laid over `current`, the same event as
+// it is now (perhaps changed meanwhile from outside): the fields the edit
+// changed come from `edited`, every other field keeps its current value.
+Event editedOver(const Event& original, const Event& edited, const Event& current)
+{
+    Event result = current;
+    const auto take = [&](auto Event::*field) {
+        if (!(edited.*field == original.*field)) {
+            result.*field = edited.*field;
+        }
+    };
+    take(&Event::id);
+    take(&Event::name);
+    take(&Event::date);
+    take(&Event::unit);
+    take(&Event::repeatRule);
+    take(&Event::reminder);
+    take(&Event::icon);
+    take(&Event::iconImageData);
+    take(&Event::type);
+    take(&Event::createdAt);
+    take(&Event::manualSortOrder);
+    return result;
+}
 
 } // namespace
 
@@ -39,6 +74,7 @@ EventStore::EventStore(QSettings* settings, const QString& homeDir, QObject* par
         m_enabledProgressPeriods = std::move(*periods);
     }
     loadProgressSortOrders();
+    removeStaleTemporaries();
     load();
     // Both places are watched: a sync tool replaces the sync folder's file,
     // and `kestrum add` or another program may write the local one.
@@ -114,6 +150,26 @@ void EventStore::setProgressSortOrdersField(const QHash<QString, qint64>& orders
     }
 }
 
+void EventStore::setProblem(ProblemSource source, const QString& problem)
+{
+    m_problemSource = problem.isEmpty() ? ProblemSource::none : source;
+    if (m_problem != problem) {
+        m_problem = problem;
+        emit problemChanged();
+    }
+}
+
+bool EventStore::savePreferences()
+{
+    const QString error = m_preferences.flush();
+    if (!error.isEmpty()) {
+        StoreConsole::printLine(QStringLiteral("Failed to save events: ") + error);
+        setProblem(ProblemSource::writing,
+                   Strings::format("save_failed", {withoutFullStop(error)}));
+    }
+    return error.isEmpty();
+}
+
 void EventStore::loadProgressSortOrders()
 {
     if (auto orders = m_preferences.progressSortOrders()) {
@@ -140,6 +196,9 @@ void EventStore::load()
             if (m_unreadableFile == path) {
                 m_unreadableFile.clear();
             }
+            if (m_problemSource == ProblemSource::reading) {
+                setProblem(ProblemSource::none, {});
+            }
             adoptEventsFromFile(decoded.events);
             rememberFileState(path, stamp, decoded.events, file.bytes);
             backfillManualSortOrder();
@@ -149,6 +208,9 @@ void EventStore::load()
     }
     rememberUnreadableFile(path, stamp);
     StoreConsole::printLine(QStringLiteral("Failed to load events: ") + error);
+    setProblem(
+        ProblemSource::reading,
+        Strings::format("load_failed", {QDir::toNativeSeparators(path), withoutFullStop(error)}));
 }
 
 bool EventStore::save()
@@ -157,8 +219,12 @@ bool EventStore::save()
     m_isLocalSave = true;
     mergeOutsideChange(path);
     const QString error = writeEventFile(path);
-    if (!error.isEmpty()) {
+    if (error.isEmpty()) {
+        setProblem(ProblemSource::none, {});
+    } else {
         StoreConsole::printLine(QStringLiteral("Failed to save events: ") + error);
+        setProblem(ProblemSource::writing,
+                   Strings::format("save_failed", {withoutFullStop(error)}));
     }
     // Not stored and never cancelled: after two quick saves the flag falls
     // 0.2 s after the first.
@@ -205,6 +271,37 @@ QString EventStore::keepUnreadableAside(const QString& path)
     return kept.error;
 }
 
+void EventStore::removeStaleTemporaries()
+{
+    // A sync tool would carry them to every computer; the folder of each
+    // place is cleaned, whichever is in use.
+    QStringList files{localURL()};
+    if (std::optional<QString> cloud = iCloudURL()) {
+        files.append(*cloud);
+    }
+    for (const QString& file : files) {
+        for (const QString& removed : EventFile::removeStaleTemporaries(file, Clock::now())) {
+            StoreConsole::printLine(QStringLiteral("Removed a stale temporary file: ") +
+                                    QDir::toNativeSeparators(removed));
+        }
+    }
+}
+
+QString EventStore::keepAsideBeforeReplacing(const QString& path)
+{
+    if (m_unreadableFile.isEmpty() || !QFileInfo::exists(path) ||
+        !sameFile(path, m_unreadableFile)) {
+        return {};
+    }
+    if (QString error = keepUnreadableAside(m_unreadableFile); !error.isEmpty()) {
+        return error;
+    }
+    // Its data is safe in the copy; what replaces it is no longer the
+    // unreadable file.
+    m_unreadableFile.clear();
+    return {};
+}
+
 bool EventStore::isOwnSaveOnDisk() const
 {
     // A sync tool may replace the file a moment after our save; going by a
@@ -215,30 +312,51 @@ bool EventStore::isOwnSaveOnDisk() const
 
 // --- mutations ---------------------------------------------------------------
 
-void EventStore::add(const Event& event)
+bool EventStore::add(const Event& event)
 {
     Event added = event;
     added.manualSortOrder = nextManualSortOrder();
     QList<Event> events = m_events;
     events.append(added);
     setEvents(events);
-    save();
+    return save();
 }
 
-void EventStore::update(const Event& event)
+bool EventStore::update(const Event& event)
 {
     const auto found = std::find_if(m_events.cbegin(), m_events.cend(),
                                     [&](const Event& e) { return e.id == event.id; });
     if (found == m_events.cend()) {
-        return;
+        return true;
     }
     QList<Event> events = m_events;
     events[found - m_events.cbegin()] = event;
     setEvents(events);
-    save();
+    return save();
 }
 
-void EventStore::clone(const Event& event)
+EventStore::EditOutcome EventStore::saveEdit(const Event& original, const Event& edited)
+{
+    const auto found = std::find_if(m_events.cbegin(), m_events.cend(),
+                                    [&](const Event& e) { return e.id == original.id; });
+    QList<Event> events = m_events;
+    if (found == m_events.cend()) {
+        // Deleted elsewhere while the form was open: the person's edit
+        // brings it back rather than vanishing.
+        events.append(edited);
+        setEvents(events);
+        if (!save()) {
+            return EditOutcome::failed;
+        }
+        setProblem(ProblemSource::notice, Strings::format("saved_again", {edited.name}));
+        return EditOutcome::savedAgain;
+    }
+    events[found - m_events.cbegin()] = editedOver(original, edited, *found);
+    setEvents(events);
+    return save() ? EditOutcome::saved : EditOutcome::failed;
+}
+
+bool EventStore::clone(const Event& event)
 {
     Event copy = event;
     copy.id = QUuid::createUuid();
@@ -247,18 +365,18 @@ void EventStore::clone(const Event& event)
     QList<Event> events = m_events;
     events.append(copy);
     setEvents(events);
-    save();
+    return save();
 }
 
-void EventStore::deleteEvent(const Event& event)
+bool EventStore::deleteEvent(const Event& event)
 {
     QList<Event> events = m_events;
     events.removeIf([&](const Event& e) { return e.id == event.id; });
     setEvents(events);
-    save();
+    return save();
 }
 
-void EventStore::toggleProgress(TimeProgressPeriod period)
+bool EventStore::toggleProgress(TimeProgressPeriod period)
 {
     const QString key = rawValue(period);
     QSet<QString> periods = m_enabledProgressPeriods;
@@ -274,6 +392,12 @@ void EventStore::toggleProgress(TimeProgressPeriod period)
     setProgressSortOrdersField(orders);
     m_preferences.setEnabledProgressPeriods(m_enabledProgressPeriods);
     m_preferences.setProgressSortOrders(m_progressSortOrders);
+    if (!savePreferences()) {
+        return false;
+    }
+    // An earlier failed save of the list is tried again, so that the problem
+    // line goes only once everything is on disk.
+    return m_problemSource != ProblemSource::writing || save();
 }
 
 // --- manual positions ----------------------------------------------------

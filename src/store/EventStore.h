@@ -23,8 +23,9 @@ class QTimer;
 // manual order, the navigation state, and the event file on disk. Confined to
 // the main thread. Every field notifies only on a real change.
 //
-// Failures never stop the app: each prints one line on standard output and
-// the store keeps its last state. An event file that exists but cannot be
+// Failures never stop the app: each prints one line on standard output, the
+// store keeps its last state, and problem() tells the person why (the panel
+// shows it) until a later save succeeds. An event file that exists but cannot be
 // read is never overwritten blindly: a save or a storage switch that would
 // replace it first keeps a copy next to it ("events.unreadable-<UTC time>.json"),
 // and does not replace it when that copy cannot be made.
@@ -62,16 +63,41 @@ public:
     // The fromLeft of each forward move not yet undone, oldest first.
     [[nodiscard]] const QList<bool>& directionStack() const { return m_directionStack; }
 
+    // What went wrong with the event file or the preferences, as a sentence
+    // for the panel with its reason: the last save that failed (its change
+    // lives in memory only) or the event file that could not be read. Empty
+    // while all is well; a later successful save clears it, and so does a
+    // successful read for a problem that came from reading.
+    [[nodiscard]] const QString& problem() const { return m_problem; }
+    // Whether problem() only tells of something done differently than asked
+    // (an event saved again after it was deleted elsewhere), not a failure.
+    [[nodiscard]] bool problemIsNotice() const { return m_problemSource == ProblemSource::notice; }
+
     // --- persistence and mutations -----------------------------------------
     void load();
-    // False when the file could not be written (the line was printed).
+    // False when the file could not be written (the line was printed and
+    // problem() says why). The mutations below save at once and answer the
+    // same way; their change stays in memory either way.
     bool save();
-    void add(const Event& event);
-    void update(const Event& event);
-    void clone(const Event& event);
-    void deleteEvent(const Event& event);
-    void toggleProgress(TimeProgressPeriod period);
+    bool add(const Event& event);
+    bool update(const Event& event);
+    enum class EditOutcome { saved, savedAgain, failed };
+    // Saves a form's edit of `original` as `edited`. When the event changed
+    // from outside meanwhile (a sync reload while the form was open), only
+    // the fields the edit changed are taken from it. When it was deleted
+    // meanwhile, it is added back with the same id (savedAgain), and the
+    // store's notice says so until the next save.
+    EditOutcome saveEdit(const Event& original, const Event& edited);
+    bool clone(const Event& event);
+    bool deleteEvent(const Event& event);
+    bool toggleProgress(TimeProgressPeriod period);
     [[nodiscard]] qint64 nextManualSortOrder() const;
+    // Before something other than a save replaces the file at `path` (an
+    // export chosen to go over it): when that is the event file that could
+    // not be read, a copy is kept beside it first, as a save does. Empty on
+    // success or when there is nothing to keep, else the description; then
+    // the file must not be replaced.
+    [[nodiscard]] QString keepAsideBeforeReplacing(const QString& path);
 
     // --- storage places ----------------------------------------------------
     // ".kestrum/events.json" in the home folder.
@@ -89,7 +115,9 @@ public:
     // Remembers another sync folder. While the sync place is in use this
     // moves to it as a storage switch does: the current file is copied over
     // (never moved), the list read from the new place and the watch moved.
-    void setSyncFolder(const QString& folder);
+    // A folder that is missing or cannot be written, or that the copy fails
+    // for, is refused: the description comes back and nothing changes.
+    QString setSyncFolder(const QString& folder);
     // Where a folder dialog for the sync folder should start: the chosen
     // folder when it exists, else the iCloud Drive folder of the platform
     // the app came from when a home folder holds one, else empty.
@@ -123,7 +151,9 @@ public:
     [[nodiscard]] QList<ListItem> sortedListItems() const;
     [[nodiscard]] qint64 itemSortOrder(const ListItem& item) const;
     void setSortOrder(SortOrder order);
-    void moveItem(const QString& fromID, const QString& toID);
+    // False when the new order could not be saved; a move that changes
+    // nothing (unknown ids, one onto itself) is no failure.
+    bool moveItem(const QString& fromID, const QString& toID);
 
     // --- navigation --------------------------------------------------------
     void navigate(const Screen& to, bool fromLeft);
@@ -141,8 +171,14 @@ signals:
     void isSyncingChanged();
     void syncFolderChanged();
     void mergeNoteChanged();
+    void problemChanged();
 
 private:
+    enum class ProblemSource { none, reading, writing, notice };
+    void setProblem(ProblemSource source, const QString& problem);
+    // Writes the preferences out; false (with the problem set) when that failed.
+    bool savePreferences();
+
     void setScreen(const Screen& screen);
     void setNavigatedFromLeft(bool fromLeft);
     void setIsSyncing(bool syncing);
@@ -152,12 +188,19 @@ private:
 
     void loadProgressSortOrders();
     void backfillManualSortOrder();
-    void applyManualOrder(const QList<ListItem>& items);
+    bool applyManualOrder(const QList<ListItem>& items);
     // Writes `events` to `path`; empty on success, else the description.
     [[nodiscard]] QString writeEventFile(const QString& path);
+    // Removes the temporary files that interrupted saves left beside the
+    // event file of either place.
+    void removeStaleTemporaries();
     // Whether the current event file is still the one the last save wrote.
     [[nodiscard]] bool isOwnSaveOnDisk() const;
 
+    // Empty when `folder` exists and this process may make files in it.
+    [[nodiscard]] static QString checkWritableFolder(const QString& folder);
+    // Whether both paths name one file, also through links.
+    [[nodiscard]] static bool sameFile(const QString& a, const QString& b);
     // After the current file changed from `oldFile`: the copy, the reload and
     // the watch of a storage switch.
     void moveToCurrentFile(const QString& oldFile);
@@ -197,6 +240,8 @@ private:
     QHash<QString, qint64> m_progressSortOrders;
     bool m_isSyncing = false;
     bool m_isLocalSave = false;
+    QString m_problem;
+    ProblemSource m_problemSource = ProblemSource::none;
 
     FileWatch* m_fileWatch = nullptr;
     QTimer* m_reloadTimer = nullptr;

@@ -30,7 +30,7 @@ void EventStore::setSortOrder(SortOrder order)
     m_preferences.setSortOrder(order);
 }
 
-void EventStore::moveItem(const QString& fromID, const QString& toID)
+bool EventStore::moveItem(const QString& fromID, const QString& toID)
 {
     QList<ListItem> items = sortedListItems();
     const auto hasID = [](const QString& id) {
@@ -38,20 +38,20 @@ void EventStore::moveItem(const QString& fromID, const QString& toID)
     };
     const auto from = std::find_if(items.cbegin(), items.cend(), hasID(fromID));
     if (from == items.cend()) {
-        return;
+        return true;
     }
     const auto to = std::find_if(items.cbegin(), items.cend(), hasID(toID));
     if (to == items.cend() || from == to) {
-        return;
+        return true;
     }
     const qsizetype fromIndex = from - items.cbegin();
     const qsizetype toIndex = to - items.cbegin();
     const ListItem moved = items.takeAt(fromIndex);
     items.insert(toIndex, moved);
-    applyManualOrder(items);
+    return applyManualOrder(items);
 }
 
-void EventStore::applyManualOrder(const QList<ListItem>& items)
+bool EventStore::applyManualOrder(const QList<ListItem>& items)
 {
     // The records of each id in file order. An id appears more than once
     // only in a hand-edited or merged file; then each row is matched to its
@@ -81,6 +81,7 @@ void EventStore::applyManualOrder(const QList<ListItem>& items)
     }
     setEvents(events);
     setProgressSortOrdersField(orders);
-    save();
+    const bool saved = save();
     m_preferences.setProgressSortOrders(m_progressSortOrders);
+    return savePreferences() && saved;
 }

@@ -7,9 +7,13 @@
 #include "FileWatch.h"
 #include "StoreConsole.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
+#include <unistd.h>
 
 namespace {
 
@@ -48,21 +52,65 @@ QString EventStore::suggestedSyncFolder() const
     return {};
 }
 
-void EventStore::setSyncFolder(const QString& folder)
+QString EventStore::setSyncFolder(const QString& folder)
 {
     const QString cleaned = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
     if (cleaned == m_syncFolder) {
-        return;
+        return {};
+    }
+    const bool moving = m_storageMethod == StorageMethod::iCloud && !cleaned.isEmpty();
+    if (!cleaned.isEmpty()) {
+        // Checked before anything changes: a folder that cannot take the
+        // event file is refused, and the place in use stays as it was.
+        if (QString error = checkWritableFolder(cleaned); !error.isEmpty()) {
+            return error;
+        }
     }
     const QString oldFile = currentEventFile();
+    const QString newFile =
+        moving ? QDir(cleaned).filePath(kFileName) : QString(); // the sync place's file
+    if (moving && QFileInfo::exists(oldFile) && !sameFile(oldFile, newFile)) {
+        if (QString error = migrateEventFile(oldFile, newFile); !error.isEmpty()) {
+            StoreConsole::printLine(QStringLiteral("Failed to migrate storage: ") + error);
+            return error;
+        }
+    }
     m_syncFolder = cleaned;
     m_preferences.setSyncFolder(cleaned);
     emit syncFolderChanged();
     if (m_storageMethod == StorageMethod::iCloud && currentEventFile() != oldFile) {
         setIsSyncing(true);
-        moveToCurrentFile(oldFile);
+        // The copy is made already; what is left is the reload and the watch.
+        load();
+        stopMonitoringICloud();
+        startFileSourceMonitoring();
         setIsSyncing(false);
     }
+    return {};
+}
+
+QString EventStore::checkWritableFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir()) {
+        return QStringLiteral("The folder “%1” does not exist.")
+            .arg(QDir::toNativeSeparators(folder));
+    }
+    // Effective rights, and a read-only mount counts too.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) !=
+        0) {
+        return QStringLiteral("The folder “%1” cannot be written: %2")
+            .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    return {};
+}
+
+bool EventStore::sameFile(const QString& a, const QString& b)
+{
+    // Equal infos point at one file, also through links.
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    return a == b || (first.exists() && second.exists() && first == second);
 }
 
 bool EventStore::iCloudAvailable() const
@@ -96,10 +144,7 @@ void EventStore::switchStorage(StorageMethod method)
 void EventStore::moveToCurrentFile(const QString& oldFile)
 {
     const QString newFile = currentEventFile();
-    const QFileInfo oldInfo(oldFile);
-    const QFileInfo newInfo(newFile);
-    // Equal infos point at one file, also through links.
-    if (oldInfo.exists() && oldFile != newFile && !(newInfo.exists() && oldInfo == newInfo)) {
+    if (QFileInfo::exists(oldFile) && !sameFile(oldFile, newFile)) {
         if (const QString error = migrateEventFile(oldFile, newFile); !error.isEmpty()) {
             StoreConsole::printLine(QStringLiteral("Failed to migrate storage: ") + error);
         }

@@ -173,3 +173,28 @@ void StorePreferences::setValue(const char* key, const QVariant& value)
         m_settings->setValue(QLatin1String(key), value);
     }
 }
+
+QString StorePreferences::flush()
+{
+    if (!m_settings) {
+        return {};
+    }
+    m_settings->sync();
+    if (m_settings->status() == QSettings::NoError) {
+        return {};
+    }
+    // QSettings keeps its first error for good, so a failure long past still
+    // shows here: only what the file holds now tells.
+    const QSettings onDisk(m_settings->fileName(), m_settings->format());
+    const QStringList keys = m_settings->allKeys();
+    const bool written = onDisk.status() == QSettings::NoError &&
+                         onDisk.allKeys().size() == keys.size() &&
+                         std::all_of(keys.cbegin(), keys.cend(), [&](const QString& key) {
+                             return onDisk.value(key) == m_settings->value(key);
+                         });
+    if (written) {
+        return {};
+    }
+    return QStringLiteral("The settings file “%1” could not be written.")
+        .arg(QDir::toNativeSeparators(m_settings->fileName()));
+}

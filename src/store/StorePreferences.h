@@ -53,6 +53,10 @@ public:
     void setProgressSortOrders(const QHash<QString, qint64>& orders);
     void setSyncFolder(const QString& folder);
 
+    // Writes what was set out to the settings file; empty on success, else
+    // the description.
+    [[nodiscard]] QString flush();
+
     // The whole-number rule above for one dictionary value.
     [[nodiscard]] static std::optional<qint64> wholeNumber(const QVariant& value);
 

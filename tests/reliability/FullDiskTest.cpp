@@ -67,11 +67,13 @@ private:
     };
 
     // An event with a picture, so that every save grows the file by a few
-    // pages.
-    static Event eventWithPicture(const QString& name, int day)
+    // pages; without one the whole list is smaller than Qt's write buffer.
+    static Event eventWithPicture(const QString& name, int day, bool picture = true)
     {
         Event event = dateEvent(name, utc(2027, 1, day));
-        event.iconImageData = QByteArray(12 * 1024, char('a' + day));
+        if (picture) {
+            event.iconImageData = QByteArray(12 * 1024, char('a' + day));
+        }
         return event;
     }
 
@@ -80,16 +82,30 @@ private slots:
     {
         QTest::addColumn<Room>("room");
         QTest::addColumn<bool>("cloud");
-        QTest::addRow("full file system, home folder") << Room::FullFileSystem << false;
-        QTest::addRow("full file system, sync folder watched") << Room::FullFileSystem << true;
-        QTest::addRow("file-size limit, home folder") << Room::FileSizeLimit << false;
-        QTest::addRow("file-size limit, sync folder watched") << Room::FileSizeLimit << true;
+        QTest::addColumn<bool>("pictures");
+        QTest::addColumn<QString>("reason");
+        const QString full = QStringLiteral("no space left on the device");
+        const QString large = QStringLiteral("the file is larger than the allowed size");
+        QTest::addRow("full file system, home folder")
+            << Room::FullFileSystem << false << true << full;
+        QTest::addRow("full file system, sync folder watched")
+            << Room::FullFileSystem << true << true << full;
+        QTest::addRow("full file system, a small list")
+            << Room::FullFileSystem << false << false << full;
+        QTest::addRow("file-size limit, home folder")
+            << Room::FileSizeLimit << false << true << large;
+        QTest::addRow("file-size limit, sync folder watched")
+            << Room::FileSizeLimit << true << true << large;
+        QTest::addRow("file-size limit, a small list")
+            << Room::FileSizeLimit << false << false << large;
     }
 
     void aSaveWithoutRoom()
     {
         QFETCH(Room, room);
         QFETCH(bool, cloud);
+        QFETCH(bool, pictures);
+        QFETCH(QString, reason);
         SmallFileSystem disk;
         if (room == Room::FullFileSystem && !(g_privateMounts && disk.isMounted())) {
             QSKIP("mounting a file system is not allowed here; the file-size limit rows stand in");
@@ -102,7 +118,7 @@ private slots:
         }
         auto store = home.makeStore();
         const QString file = store->currentEventFile();
-        store->add(eventWithPicture(QStringLiteral("before"), 1));
+        store->add(eventWithPicture(QStringLiteral("before"), 1, pictures));
         const QByteArray before = TempHome::readFile(file);
         QVERIFY(!before.isEmpty());
 
@@ -112,11 +128,13 @@ private slots:
             if (room == Room::FullFileSystem) {
                 disk.fill();
             } else {
-                limit = std::make_unique<FileSizeLimit>(before.size() + 1024);
+                limit = std::make_unique<FileSizeLimit>(before.size() + 16);
             }
-            store->add(eventWithPicture(QStringLiteral("while full"), 2));
+            QVERIFY(!store->add(eventWithPicture(QStringLiteral("while full"), 2, pictures)));
         }
         QCOMPARE(out.count(QStringLiteral("Failed to save events: ")), 1);
+        QVERIFY2(out.text().contains(reason), qPrintable(out.text()));
+        QVERIFY2(store->problem().contains(reason), qPrintable(store->problem()));
         QCOMPARE(TempHome::readFile(file), before);
         QCOMPARE(names(store->events()), (QStringList{"before", "while full"}));
         // Nothing of the failed save may pass for an outside change: a reload
@@ -125,7 +143,7 @@ private slots:
         QVERIFY(!store->isReloadPending());
 
         disk.makeRoom();
-        store->add(eventWithPicture(QStringLiteral("after"), 3));
+        store->add(eventWithPicture(QStringLiteral("after"), 3, pictures));
         QCOMPARE(out.count(QStringLiteral("Failed to save events: ")), 1);
         const EventJson::DecodeResult saved =
             EventJson::decode(TempHome::readFile(file), Clock::now());

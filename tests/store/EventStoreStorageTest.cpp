@@ -124,10 +124,11 @@ private slots:
         QCOMPARE(store->suggestedSyncFolder(), m_home->cloudDrive());
         QVERIFY(QDir().mkpath(m_home->cloudDrive() + "/Kestrum"));
         QCOMPARE(store->suggestedSyncFolder(), m_home->cloudDrive() + "/Kestrum");
-        // A chosen folder that exists wins.
-        store->setSyncFolder(m_home->syncFolder());
+        // A chosen folder wins; a missing one cannot be chosen.
+        QVERIFY(!store->setSyncFolder(m_home->syncFolder()).isEmpty());
         QCOMPARE(store->suggestedSyncFolder(), m_home->cloudDrive() + "/Kestrum");
         m_home->makeSyncFolder();
+        QCOMPARE(store->setSyncFolder(m_home->syncFolder()), QString());
         QCOMPARE(store->suggestedSyncFolder(), m_home->syncFolder());
     }
 
@@ -175,6 +176,63 @@ private slots:
         QVERIFY(TempHome::replaceFile(second + "/events.json", bytes(list("outside"))));
         QVERIFY(spy.wait(kDeadline));
         QCOMPARE(store->events(), list("outside"));
+    }
+
+    // A sync folder that cannot take the event file is refused with the
+    // reason, and nothing changes: the choice, the place in use, its file,
+    // the list and the watch.
+    void aSyncFolderThatCannotTakeTheFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("reason");
+        QTest::addRow("missing") << "missing"
+                                 << "does not exist";
+        QTest::addRow("read-only") << "read-only"
+                                   << "cannot be written";
+        QTest::addRow("the copy fails") << "copy fails"
+                                        << "larger than the allowed size";
+        QTest::addRow("nothing readable to copy") << "unreadable"
+                                                  << "cannot be read";
+    }
+    void aSyncFolderThatCannotTakeTheFileIsRefused()
+    {
+        QFETCH(QString, why);
+        QFETCH(QString, reason);
+        // A picture makes the list too large for the file-size limit below.
+        QList<Event> big = list("first folder", 2);
+        big[0].iconImageData = QByteArray(256 * 1024, 'x');
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(),
+                                    why == "unreadable" ? QByteArray("{ broken") : bytes(big)));
+        m_home->chooseSyncFolder();
+        auto store = cloudStore();
+        const QString target = m_home->path("Other sync");
+        if (why != "missing") {
+            QVERIFY(QDir().mkpath(target));
+        }
+        if (why == "read-only") {
+            QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        QSignalSpy spy(store.get(), &EventStore::syncFolderChanged);
+        const QList<Event> before = store->events();
+        StdoutCapture out;
+        QString error;
+        {
+            WithoutRootOverride asUser;
+            const FileSizeLimit limit(why == "copy fails" ? 64 * 1024 : RLIM_INFINITY);
+            error = store->setSyncFolder(target);
+        }
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(store->syncFolder(), m_home->syncFolder());
+        m_home->settings().sync();
+        QCOMPARE(QSettings(m_home->settings().fileName(), QSettings::IniFormat)
+                     .value("syncFolder")
+                     .toString(),
+                 m_home->syncFolder());
+        QCOMPARE(store->currentEventFile(), m_home->cloudFile());
+        QCOMPARE(store->watchedFile(), m_home->cloudFile());
+        QCOMPARE(store->events(), before);
+        QVERIFY(!QFileInfo::exists(target + "/events.json"));
     }
 
     void iCloudWithoutTheDriveUsesTheLocalFile()

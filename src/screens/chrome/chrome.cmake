@@ -10,6 +10,7 @@ kestrum_screen_family(chrome
         PlainButton.qml
         ScreenHeader.qml
         SearchBar.qml
+        StoreProblemLine.qml
         SymbolIcon.qml
     SINGLETONS
         DS.qml
@@ -24,6 +25,7 @@ kestrum_screen_family(chrome
         PopoverHost.cpp PopoverHost.h
         ScreenSlide.cpp ScreenSlide.h
         SpringCurve.cpp SpringCurve.h
+        StoreStatus.cpp StoreStatus.h
         SystemSymbols.cpp SystemSymbols.h
         Tr.cpp Tr.h
         VisualFocus.cpp VisualFocus.h

@@ -293,13 +293,30 @@ bool EventFormController::save()
     if (!m_store || !canSave()) {
         return false;
     }
+    bool saved = false;
     if (isEdit()) {
-        m_store->update(savedEvent());
+        saved = m_store->saveEdit(m_mode.event(), savedEvent()) != EventStore::EditOutcome::failed;
+    } else if (m_added) {
+        // The first try added the event but could not write it: the next
+        // tries write that same event, never a second one.
+        Event event = savedEvent();
+        event.id = m_added->id;
+        event.createdAt = m_added->createdAt;
+        event.manualSortOrder = m_added->manualSortOrder;
+        saved = m_store->update(event);
     } else {
-        m_store->add(savedEvent());
+        const Event event = savedEvent();
+        saved = m_store->add(event);
+        if (!saved) {
+            m_added = m_store->events().constLast();
+        }
     }
-    m_store->navigateToRoot();
-    return true;
+    // A failed save keeps the form open: the store's problem line says why,
+    // and the person can try again.
+    if (saved) {
+        m_store->navigateToRoot();
+    }
+    return saved;
 }
 
 void EventFormController::deleteEvent()

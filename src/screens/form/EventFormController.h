@@ -116,7 +116,8 @@ public:
     Q_INVOKABLE int stepDate(int cursor, int delta);
 
     // Saves (add or update) and shows the list; nothing with a blank name or
-    // while the date text is not a date.
+    // while the date text is not a date. When the store cannot write the list
+    // the form stays open and the answer is false.
     Q_INVOKABLE bool save();
     // Edit mode: deletes the event at once and shows the list.
     Q_INVOKABLE void deleteEvent();
@@ -165,6 +166,8 @@ private:
     EventReminder m_reminder = EventReminder::noRemind;
     std::optional<QString> m_icon;
     std::optional<QByteArray> m_iconImageData;
+    // A new event whose first save was added to the list but not written.
+    std::optional<Event> m_added;
 
     bool m_showingURLInput = false;
     QString m_faviconURLString;

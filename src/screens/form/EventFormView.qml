@@ -60,9 +60,16 @@ Item {
         }
     }
 
+    StoreProblemLine {
+        id: problemLine
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+    }
+
     Divider {
         id: divider
-        anchors.top: header.bottom
+        anchors.top: problemLine.bottom
     }
 
     Flickable {

@@ -60,9 +60,16 @@ FocusScope {
         anchors.right: parent.right
     }
 
+    StoreProblemLine {
+        id: problemLine
+        anchors.top: toolbar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+    }
+
     Rectangle {
         id: divider
-        anchors.top: toolbar.bottom
+        anchors.top: problemLine.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.leftMargin: 16

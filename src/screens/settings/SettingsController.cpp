@@ -135,7 +135,11 @@ void SettingsController::takeSyncFolder(const QString& folder)
     if (!m_store || folder.isEmpty()) {
         return;
     }
-    m_store->setSyncFolder(folder);
+    // A folder that cannot take the event file is refused, with the reason.
+    if (const QString error = m_store->setSyncFolder(folder); !error.isEmpty()) {
+        showStatus(Strings::format("sync_folder_refused", {error}), true);
+        return;
+    }
     emit storageChanged(); // the folder may be the same path, newly made
     showStatus(Strings::format("sync_folder_chosen", {QDir::toNativeSeparators(folder)}), false);
 }
@@ -165,11 +169,15 @@ void SettingsController::writeExport(const QString& path, const QByteArray& byte
     if (path.isEmpty()) {
         return;
     }
-    // A temporary file renamed over the target: a failed export leaves the
-    // file that was there as it was.
-    QSaveFile file(path);
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    // The live event file that could not be read may be the only copy of
+    // the list: it is kept aside before an export goes over it.
+    if (const QString error = m_store->keepAsideBeforeReplacing(path); !error.isEmpty()) {
+        showStatus(Strings::text("export_failed"), true);
+        return;
+    }
+    // A temporary file renamed over the target, as the event file is
+    // written: a failed export leaves the file that was there as it was.
+    const bool written = EventFile::write(path, bytes).isEmpty();
     showStatus(Strings::text(written ? "exported" : "export_failed"), !written);
 }
 

@@ -143,6 +143,9 @@ Item {
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: text
             }
+            StoreProblemLine {
+                width: parent.width
+            }
             SettingDivider {
                 width: parent.width
             }

@@ -145,6 +145,75 @@ private slots:
         QCOMPARE(reloaded(), m_store->events());
     }
 
+    // A save the store cannot write keeps the form open with what was typed;
+    // the next try writes that one event, never a second copy.
+    void aFailedSaveKeepsTheFormOpen_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addRow("new event") << false;
+        QTest::addRow("edited event") << true;
+    }
+    void aFailedSaveKeepsTheFormOpen()
+    {
+        QFETCH(bool, edit);
+        const Event e = storedEvent();
+        const FormMode mode = edit ? FormMode::makeEdit(e) : FormMode::makeNew(EventType::date);
+        if (edit) {
+            m_store->setEvents({e});
+        }
+        m_store->navigate(Screen::form(mode), false);
+        auto f = form(mode);
+        f->setName(QStringLiteral("Typed"));
+        // A file where the event file's folder should be: nothing can be written.
+        const QString folder = m_home->path(QStringLiteral(".kestrum"));
+        QVERIFY(TempHome::writeFile(folder, "in the way"));
+        StdoutCapture out;
+        QVERIFY(!f->save());
+        QVERIFY(!f->save());
+        QCOMPARE(m_store->screen(), Screen::form(mode));
+        QVERIFY(!m_store->problem().isEmpty());
+        QCOMPARE(f->name(), QStringLiteral("Typed"));
+
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(f->save());
+        QCOMPARE(m_store->screen(), Screen::list());
+        QCOMPARE(m_store->problem(), QString());
+        QCOMPARE(names(m_store->events()), QStringList{"Typed"});
+        QCOMPARE(reloaded(), m_store->events());
+    }
+
+    // The event changes or vanishes from outside while its form is open: the
+    // save keeps the person's changes and the outside ones elsewhere.
+    void anEditAfterAnOutsideChange_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::addRow("changed outside") << false;
+        QTest::addRow("deleted outside") << true;
+    }
+    void anEditAfterAnOutsideChange()
+    {
+        QFETCH(bool, deleted);
+        const Event e = storedEvent();
+        m_store->setEvents({e});
+        const FormMode mode = FormMode::makeEdit(e);
+        m_store->navigate(Screen::form(mode), false);
+        auto f = form(mode);
+        f->setName(QStringLiteral("Dentist again"));
+
+        Event outside = e;
+        outside.unit = EventUnit::day;
+        outside.icon = QStringLiteral("🪥");
+        m_store->setEvents(deleted ? QList<Event>{} : QList<Event>{outside});
+        QVERIFY(f->save());
+
+        Event expected = deleted ? e : outside;
+        expected.name = QStringLiteral("Dentist again");
+        QCOMPARE(m_store->events(), QList<Event>{expected});
+        QCOMPARE(reloaded(), m_store->events());
+        QCOMPARE(m_store->screen(), Screen::list());
+        QCOMPARE(m_store->problemIsNotice(), deleted);
+    }
+
     void untouchedDateIsNowWithItsTimeOfDay()
     {
         auto f = newForm();

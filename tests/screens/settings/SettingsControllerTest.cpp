@@ -201,6 +201,30 @@ private slots:
         host->setPanelShown(false);
     }
 
+    void aSyncFolderThatCannotBeUsedIsRefusedInRed()
+    {
+        m_home->makeSyncFolder();
+        auto controller = makeController();
+        m_answer = m_home->syncFolder();
+        controller->chooseSyncFolder();
+        QVERIFY(!controller->statusIsError());
+
+        m_answer = m_home->path("read-only");
+        QVERIFY(QDir().mkpath(m_answer));
+        QVERIFY(QFile::setPermissions(m_answer, QFile::ReadOwner | QFile::ExeOwner));
+        {
+            WithoutRootOverride asUser;
+            controller->chooseSyncFolder();
+        }
+        QVERIFY(controller->statusIsError());
+        QVERIFY2(controller->statusMessage().startsWith("Sync folder not changed: ") &&
+                     controller->statusMessage().contains(m_answer) &&
+                     controller->statusMessage().contains("cannot be written"),
+                 qPrintable(controller->statusMessage()));
+        QCOMPARE(m_store->syncFolder(), m_home->syncFolder());
+        QCOMPARE(controller->syncFolderText(), m_home->syncFolder());
+    }
+
     void sectionTitlesByTheLocalesRules_data()
     {
         QTest::addColumn<QByteArray>("locale");
@@ -377,6 +401,25 @@ private slots:
                  QStringLiteral("Imported, but the events could not be saved"));
         QVERIFY(controller->statusIsError());
         QCOMPARE(m_store->events(), sample());
+    }
+
+    void anExportOverTheUnreadableLiveFileKeepsItAsideFirst()
+    {
+        const QByteArray broken("[{\"id\": \"only copy, damaged\"}]");
+        QVERIFY(TempHome::writeFile(m_home->localFile(), broken));
+        StdoutCapture out;
+        m_store = m_home->makeStore();
+        auto controller = makeController();
+        m_answer = m_home->localFile();
+        controller->exportJSON();
+        QCOMPARE(controller->statusMessage(), QStringLiteral("Events exported"));
+        QCOMPARE(TempHome::readFile(m_home->localFile()), EventJson::encode({}));
+        const QString kept =
+            m_home->path(QStringLiteral(".kestrum/events.unreadable-20261213-181500.json"));
+        QCOMPARE(TempHome::readFile(kept), broken);
+        // Kept once: the next save finds nothing left to keep.
+        QVERIFY(m_store->add(dateEvent(QStringLiteral("new"), utc(2027, 1, 1))));
+        QCOMPARE(QDir(m_home->path(".kestrum")).entryList(QDir::Files).size(), 2);
     }
 
     void exportFailures()
