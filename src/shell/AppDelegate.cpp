@@ -34,6 +34,8 @@ AppDelegate::AppDelegate(QSettings* settings, const QString& homeDir, QObject* p
       m_sizer(QSizeF(340, 440)), m_trace(!qEnvironmentVariableIsEmpty("KESTRUM_TRACE"))
 {
     m_clock.start();
+    // The app, not the command line, takes in the sync tools' conflict copies.
+    m_store->setAbsorbsConflictCopies(true);
 }
 
 AppDelegate::~AppDelegate()

@@ -64,7 +64,12 @@ EventStore::EventStore(QSettings* settings, const QString& homeDir, QObject* par
     m_reloadTimer->setSingleShot(true);
     m_reloadTimer->setTimerType(Qt::PreciseTimer);
     m_reloadTimer->setInterval(kReloadDelayMs);
-    connect(m_reloadTimer, &QTimer::timeout, this, &EventStore::load);
+    connect(m_reloadTimer, &QTimer::timeout, this, [this] {
+        load();
+        if (m_absorbsConflictCopies) {
+            absorbConflictCopies();
+        }
+    });
     connect(m_fileWatch, &FileWatch::changed, this, &EventStore::handleRemoteChange);
 
     m_storageMethod = m_preferences.storageMethod();

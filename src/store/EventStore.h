@@ -143,6 +143,16 @@ public:
     // added, 1 changed"); empty until then, and again after a save that
     // merged nothing.
     [[nodiscard]] const QString& mergeNote() const { return m_mergeNote; }
+    // Merges the sync tools' conflict copies of the sync folder's file (see
+    // ConflictCopy) into the list, saves, and then moves them out of the sync
+    // folder into mergedFolder(): kept, never deleted, and gone for the other
+    // computers. A copy that cannot be read stays where it is, reported.
+    void absorbConflictCopies();
+    // Turned on, absorbConflictCopies() runs at once and after every reload
+    // from the watch. The app turns it on; the command line only reads.
+    void setAbsorbsConflictCopies(bool absorbs);
+    // ".kestrum/merged" in the home folder.
+    [[nodiscard]] QString mergedFolder() const;
     // The base of the merge for the sync folder's file, kept on this computer.
     [[nodiscard]] QString syncBaseFile() const;
 
@@ -259,4 +269,5 @@ private:
     // When the list was last changed on this computer (invalid: not in this run).
     QDateTime m_lastEditAt;
     QString m_mergeNote;
+    bool m_absorbsConflictCopies = false;
 };

@@ -2,6 +2,7 @@
 // version of the event file it has not read instead of writing over it, and
 // the list last read or written is kept as the base of that merge.
 #include "Clock.h"
+#include "ConflictCopy.h"
 #include "EventFile.h"
 #include "EventJson.h"
 #include "EventMerge.h"
@@ -9,6 +10,10 @@
 #include "StoreConsole.h"
 #include "Strings.h"
 #include "SyncBase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -27,7 +32,94 @@ QString noteFor(const EventMerge::Report& report)
     return Strings::format("merged_changes", {parts.join(QStringLiteral(", "))});
 }
 
+// A free name for `name` in `folder`: the name itself, else with "-2", "-3",
+// ... before its suffix.
+QString freeName(const QDir& folder, const QString& name)
+{
+    const QFileInfo info(name);
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    QString target = folder.filePath(name);
+    for (int n = 2; QFileInfo::exists(target); ++n) {
+        target = folder.filePath(info.completeBaseName() + u'-' + QString::number(n) + suffix);
+    }
+    return target;
+}
+
 } // namespace
+
+QString EventStore::mergedFolder() const
+{
+    return QDir(m_homeDir).filePath(QStringLiteral(".kestrum/merged"));
+}
+
+void EventStore::setAbsorbsConflictCopies(bool absorbs)
+{
+    m_absorbsConflictCopies = absorbs;
+    if (absorbs) {
+        absorbConflictCopies();
+    }
+}
+
+void EventStore::absorbConflictCopies()
+{
+    const std::optional<QString> syncFile = iCloudURL();
+    if (m_storageMethod != StorageMethod::iCloud || !syncFile) {
+        return;
+    }
+    const QDir folder = QFileInfo(*syncFile).absoluteDir();
+    const std::optional<EventFile::Stamp> knownStamp =
+        m_knownFile == *syncFile ? m_knownStamp : std::nullopt;
+    EventMerge::Report total;
+    QStringList merged;
+    for (const QString& name :
+         ConflictCopy::findIn(folder.path(), QFileInfo(*syncFile).fileName())) {
+        const QString copy = folder.filePath(name);
+        const std::optional<EventFile::Stamp> stamp = EventFile::stamp(copy);
+        const EventFile::ReadResult file = EventFile::read(copy);
+        EventJson::DecodeResult decoded;
+        if (file.ok()) {
+            decoded = EventJson::decode(file.bytes, Clock::now());
+        }
+        if (const QString error = file.ok() ? decoded.error : file.error; !error.isEmpty()) {
+            StoreConsole::printLine(QStringLiteral("Failed to merge a conflict copy: “%1”: %2")
+                                        .arg(QDir::toNativeSeparators(copy), error));
+            continue;
+        }
+        // A copy is no later version of the file but a sibling of it: the
+        // list both came from is lost, so nothing counts as deleted (the
+        // union by id) and on one id the file changed later wins.
+        const bool copyIsLater =
+            !stamp || !knownStamp || knownStamp->modifiedNs <= stamp->modifiedNs;
+        const QList<Event> before = m_events;
+        const EventMerge::Result result =
+            copyIsLater ? EventMerge::merge(std::nullopt, {m_events, {}}, {decoded.events, {}})
+                        : EventMerge::merge(std::nullopt, {decoded.events, {}}, {m_events, {}});
+        adoptEventsFromFile(result.events);
+        const EventMerge::Report report = EventMerge::compare(before, result.events);
+        total.added += report.added;
+        total.changed += report.changed;
+        total.deleted += report.deleted;
+        merged.append(copy);
+    }
+    // Until the merge is on disk the copies stay: the next try merges them again.
+    if (merged.isEmpty() || !save()) {
+        return;
+    }
+    if (const QString error = EventFile::makeFolder(mergedFolder()); !error.isEmpty()) {
+        StoreConsole::printLine(QStringLiteral("Failed to move a merged conflict copy: ") + error);
+        return;
+    }
+    for (const QString& copy : merged) {
+        // Across file systems this copies and then removes.
+        QFile file(copy);
+        if (!file.rename(freeName(QDir(mergedFolder()), QFileInfo(copy).fileName()))) {
+            StoreConsole::printLine(
+                QStringLiteral("Failed to move a merged conflict copy: “%1”: %2")
+                    .arg(QDir::toNativeSeparators(copy), file.errorString()));
+        }
+    }
+    setMergeNote(total.isEmpty() ? QString() : noteFor(total));
+}
 
 QString EventStore::syncBaseFile() const
 {

@@ -144,6 +144,100 @@ private slots:
                  QByteArray("[{\"broken"));
     }
 
+    void conflictCopiesAreMergedAndMovedAside_data()
+    {
+        QTest::addColumn<QString>("copy");
+        QTest::addRow("Syncthing") << "events.sync-conflict-20261213-101500-ABCDEF7.json";
+        QTest::addRow("Nextcloud, ownCloud") << "events (conflicted copy 2026-12-13 101500).json";
+        QTest::addRow("Nextcloud, ownCloud, again")
+            << "events (conflicted copy 2026-12-13 101500) (2).json";
+        QTest::addRow("Dropbox") << "events (Ana's conflicted copy 2026-12-13).json";
+        QTest::addRow("Dropbox, again") << "events (Ana's conflicted copy 2026-12-13) (1).json";
+    }
+
+    void conflictCopiesAreMergedAndMovedAside()
+    {
+        QFETCH(QString, copy);
+        useSyncFolder();
+        const Event shared = dateEvent(QStringLiteral("Shared"), utc(2027, 1, 1), 0);
+        const Event there = dateEvent(QStringLiteral("There"), utc(2027, 2, 1), 1);
+        const Event kept = dateEvent(QStringLiteral("Only in the copy"), utc(2027, 3, 1), 1);
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), EventJson::encode({shared, there})));
+        const QByteArray copyBytes = EventJson::encode({shared, kept});
+        QVERIFY(TempHome::writeFile(QDir(m_home->syncFolder()).filePath(copy), copyBytes));
+        // Moved aside before: the new one takes a free name.
+        QVERIFY(TempHome::writeFile(QDir(m_home->path(".kestrum/merged")).filePath(copy), "old"));
+
+        auto store = m_home->makeStore();
+        QCOMPARE(names(store->events()), (QStringList{"Shared", "There"}));
+        store->setAbsorbsConflictCopies(true);
+
+        // A copy is no later version: nothing in the file counts as deleted.
+        const QStringList all{"Only in the copy", "Shared", "There"};
+        QCOMPARE(sortedNames(store->events()), all);
+        QCOMPARE(sortedNames(decodeFile(m_home->cloudFile())), all);
+        QCOMPARE(store->mergeNote(),
+                 QStringLiteral("Merged changes from another computer: 1 added"));
+        QCOMPARE(QDir(m_home->syncFolder()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("events.json")});
+        const QDir merged(store->mergedFolder());
+        QCOMPARE(merged.entryList(QDir::Files).size(), 2);
+        const QFileInfo info(copy);
+        QCOMPARE(TempHome::readFile(merged.filePath(info.completeBaseName() + "-2.json")),
+                 copyBytes);
+    }
+
+    // The list both came from is lost: on one id the file changed later wins.
+    void onOneIdTheLaterOfFileAndCopyWins_data()
+    {
+        QTest::addColumn<bool>("copyIsLater");
+        QTest::addRow("copy later") << true;
+        QTest::addRow("file later") << false;
+    }
+
+    void onOneIdTheLaterOfFileAndCopyWins()
+    {
+        QFETCH(bool, copyIsLater);
+        useSyncFolder();
+        Event inFile = dateEvent(QStringLiteral("In the file"), utc(2027, 1, 1), 0);
+        Event inCopy = inFile;
+        inCopy.name = QStringLiteral("In the copy");
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), EventJson::encode({inFile})));
+        const QString copy =
+            QDir(m_home->syncFolder()).filePath("events (conflicted copy 2026-12-13 101500).json");
+        QVERIFY(TempHome::writeFile(copy, EventJson::encode({inCopy})));
+        QFile older(copyIsLater ? m_home->cloudFile() : copy);
+        QVERIFY(older.open(QIODevice::ReadWrite));
+        QVERIFY(older.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600),
+                                  QFileDevice::FileModificationTime));
+        older.close();
+
+        auto store = m_home->makeStore();
+        store->setAbsorbsConflictCopies(true);
+        const QString winner = copyIsLater ? inCopy.name : inFile.name;
+        QCOMPARE(names(store->events()), QStringList{winner});
+        QCOMPARE(names(decodeFile(m_home->cloudFile())), QStringList{winner});
+    }
+
+    void anUnreadableConflictCopyStaysAndIsReported()
+    {
+        useSyncFolder();
+        const QList<Event> shared{dateEvent(QStringLiteral("Shared"), utc(2027, 1, 1), 0)};
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), EventJson::encode(shared)));
+        const QString copy = QDir(m_home->syncFolder())
+                                 .filePath("events.sync-conflict-20261213-101500-ABCDEF7.json");
+        QVERIFY(TempHome::writeFile(copy, "[{\"half"));
+
+        auto store = m_home->makeStore();
+        StdoutCapture out;
+        store->setAbsorbsConflictCopies(true);
+        QCOMPARE(out.count("Failed to merge a conflict copy: "), 1);
+        QVERIFY(out.text().contains(QFileInfo(copy).fileName()));
+        QCOMPARE(names(store->events()), QStringList{"Shared"});
+        QCOMPARE(TempHome::readFile(copy), QByteArray("[{\"half"));
+        QVERIFY(!QFileInfo::exists(store->mergedFolder()));
+    }
+
     // The base is this computer's: in its home folder, never in the sync
     // folder, and always the file as last read or written.
     void baseIsKeptOnThisComputer()

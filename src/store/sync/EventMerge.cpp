@@ -58,9 +58,11 @@ Event mergeRecord(const Event& base, const Event& ours, const Event& theirs, boo
     return merged;
 }
 
-EventMerge::Report reportAgainst(const QList<Event>& ours, const QList<Event>& merged)
+} // namespace
+
+EventMerge::Report EventMerge::compare(const QList<Event>& ours, const QList<Event>& merged)
 {
-    EventMerge::Report report;
+    Report report;
     const QHash<QUuid, qsizetype> oursIndex = indexById(ours);
     const QHash<QUuid, qsizetype> mergedIndex = indexById(merged);
     for (auto it = mergedIndex.cbegin(); it != mergedIndex.cend(); ++it) {
@@ -78,6 +80,8 @@ EventMerge::Report reportAgainst(const QList<Event>& ours, const QList<Event>& m
     }
     return report;
 }
+
+namespace {
 
 // Puts the records in their merged manual order (ties keep the order they
 // came in: theirs first) and numbers them 0..n-1.
@@ -112,7 +116,7 @@ EventMerge::Result EventMerge::merge(const std::optional<QList<Event>>& base, co
     if (!base || hasRepeatedIds(*base) || hasRepeatedIds(ours.events) ||
         hasRepeatedIds(theirs.events)) {
         QList<Event> merged = renumbered(unionById(ours.events, theirs.events));
-        Report report = reportAgainst(ours.events, merged);
+        Report report = compare(ours.events, merged);
         return {std::move(merged), report};
     }
 
@@ -158,7 +162,7 @@ EventMerge::Result EventMerge::merge(const std::optional<QList<Event>>& base, co
     }
 
     merged = renumbered(std::move(merged));
-    Report report = reportAgainst(ours.events, merged);
+    Report report = compare(ours.events, merged);
     report.changedOnBoth = changedOnBoth;
     return {std::move(merged), report};
 }

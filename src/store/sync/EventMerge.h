@@ -52,4 +52,8 @@ struct Result
 [[nodiscard]] Result merge(const std::optional<QList<Event>>& base, const Side& ours,
                            const Side& theirs);
 
+// What `after` holds against `before`, counted as a merge's report (records
+// edited on both sides are not told apart here: changedOnBoth is 0).
+[[nodiscard]] Report compare(const QList<Event>& before, const QList<Event>& after);
+
 } // namespace EventMerge
