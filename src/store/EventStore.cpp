@@ -225,7 +225,8 @@ bool EventStore::save()
     mergeOutsideChange(path);
     const QString error = writeEventFile(path);
     if (error.isEmpty()) {
-        setProblem(ProblemSource::none, {});
+        // A merge on the way is told; nothing else is left to tell.
+        setProblem(ProblemSource::notice, m_mergeNote);
     } else {
         StoreConsole::printLine(QStringLiteral("Failed to save events: ") + error);
         setProblem(ProblemSource::writing,

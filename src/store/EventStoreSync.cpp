@@ -119,6 +119,7 @@ void EventStore::absorbConflictCopies()
         }
     }
     setMergeNote(total.isEmpty() ? QString() : noteFor(total));
+    setProblem(ProblemSource::notice, m_mergeNote);
 }
 
 QString EventStore::syncBaseFile() const

@@ -88,6 +88,9 @@ private slots:
         QCOMPARE(sortedNames(decodeFile(file)), expected);
         QCOMPARE(sortedNames(store->events()), expected);
         QCOMPARE(store->mergeNote(), note);
+        // The panel's line tells it, as a notice.
+        QCOMPARE(store->problem(), note);
+        QCOMPARE(store->problemIsNotice(), !note.isEmpty());
     }
 
     // Against the list last read, a delete there is a delete and an edit
@@ -178,6 +181,7 @@ private slots:
         QCOMPARE(sortedNames(decodeFile(m_home->cloudFile())), all);
         QCOMPARE(store->mergeNote(),
                  QStringLiteral("Merged changes from another computer: 1 added"));
+        QCOMPARE(store->problem(), store->mergeNote());
         QCOMPARE(QDir(m_home->syncFolder()).entryList(QDir::Files),
                  QStringList{QStringLiteral("events.json")});
         const QDir merged(store->mergedFolder());
