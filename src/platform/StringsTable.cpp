@@ -26,6 +26,7 @@ constexpr std::array kEntries = std::to_array<Entry>({
     {"choose_sync_folder_title", "Choose a Sync Folder"},
     {"clear", "Clear"},
     {"clone", "Duplicate"},
+    {"conflict_copy_unreadable", "The conflict copy “%@” could not be read and stays in the sync folder: %@"},
     {"custom_progress", "Custom Progress"},
     {"daily", "Daily"},
     {"data", "Data"},

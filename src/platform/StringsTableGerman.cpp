@@ -31,6 +31,7 @@ constexpr std::array kGerman = std::to_array<Entry>({
     {"choose_sync_folder_title", "Einen Sync-Ordner wählen"},
     {"clear", "Suche leeren"},
     {"clone", "Duplizieren"},
+    {"conflict_copy_unreadable", "Die Konfliktkopie „%@“ ließ sich nicht lesen und bleibt im Sync-Ordner: %@"},
     {"custom_progress", "Eigener Fortschritt"},
     {"daily", "Täglich"},
     {"data", "Daten"},

@@ -2,6 +2,7 @@
 
 #include "Event.h"
 #include "EventFile.h"
+#include "EventMerge.h"
 #include "ListItem.h"
 #include "Screen.h"
 #include "StoreEnums.h"
@@ -235,6 +236,9 @@ private:
     // into the list.
     void mergeOutsideChange(const QString& path);
     void setMergeNote(const QString& note);
+    // Moves the conflict copies whose merge was saved to mergedFolder() and
+    // tells what they brought.
+    void moveMergedCopies(const QStringList& merged, const EventMerge::Report& total);
 
     StorePreferences m_preferences;
     QString m_homeDir;

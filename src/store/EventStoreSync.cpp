@@ -71,6 +71,7 @@ void EventStore::absorbConflictCopies()
         m_knownFile == *syncFile ? m_knownStamp : std::nullopt;
     EventMerge::Report total;
     QStringList merged;
+    QString unreadable;
     for (const QString& name :
          ConflictCopy::findIn(folder.path(), QFileInfo(*syncFile).fileName())) {
         const QString copy = folder.filePath(name);
@@ -83,6 +84,8 @@ void EventStore::absorbConflictCopies()
         if (const QString error = file.ok() ? decoded.error : file.error; !error.isEmpty()) {
             StoreConsole::printLine(QStringLiteral("Failed to merge a conflict copy: “%1”: %2")
                                         .arg(QDir::toNativeSeparators(copy), error));
+            unreadable = Strings::format("conflict_copy_unreadable",
+                                         {QDir::toNativeSeparators(copy), error});
             continue;
         }
         // A copy is no later version of the file but a sibling of it: the
@@ -102,9 +105,17 @@ void EventStore::absorbConflictCopies()
         merged.append(copy);
     }
     // Until the merge is on disk the copies stay: the next try merges them again.
-    if (merged.isEmpty() || !save()) {
-        return;
+    if (!merged.isEmpty() && save()) {
+        moveMergedCopies(merged, total);
     }
+    // Told last, so that the note of a merge does not hide it.
+    if (!unreadable.isEmpty()) {
+        setProblem(ProblemSource::reading, unreadable);
+    }
+}
+
+void EventStore::moveMergedCopies(const QStringList& merged, const EventMerge::Report& total)
+{
     if (const QString error = EventFile::makeFolder(mergedFolder()); !error.isEmpty()) {
         StoreConsole::printLine(QStringLiteral("Failed to move a merged conflict copy: ") + error);
         return;

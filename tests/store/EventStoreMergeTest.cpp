@@ -237,6 +237,9 @@ private slots:
         store->setAbsorbsConflictCopies(true);
         QCOMPARE(out.count("Failed to merge a conflict copy: "), 1);
         QVERIFY(out.text().contains(QFileInfo(copy).fileName()));
+        QVERIFY2(store->problem().startsWith("The conflict copy “" + copy + "” could not be read"),
+                 qPrintable(store->problem()));
+        QVERIFY(!store->problemIsNotice());
         QCOMPARE(names(store->events()), QStringList{"Shared"});
         QCOMPARE(TempHome::readFile(copy), QByteArray("[{\"half"));
         QVERIFY(!QFileInfo::exists(store->mergedFolder()));
