@@ -269,6 +269,19 @@ void AppDelegate::openPanel()
     }
 }
 
+void AppDelegate::openEvent(const QUuid& eventId)
+{
+    const QList<Event>& events = m_store->events();
+    const auto event =
+        std::find_if(events.begin(), events.end(), [&](const Event& e) { return e.id == eventId; });
+    if (event == events.end()) {
+        openPanel();
+        return;
+    }
+    m_store->navigate(Screen::detail(*event), false);
+    openPanel();
+}
+
 void AppDelegate::openSettings()
 {
     m_store->navigate(Screen::settings(), true);

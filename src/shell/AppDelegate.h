@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QTimer>
+#include <QUuid>
 
 class DesktopMotionSetting;
 class EventStore;
@@ -59,6 +60,9 @@ public:
     void addClickMonitor();
     void removeClickMonitor();
     void openSettings();
+    // Shows the panel on the detail of the event with this id, if it exists
+    // (a reminder's notification asks for it).
+    void openEvent(const QUuid& eventId);
     void quitApp();
     void closePopover();
 

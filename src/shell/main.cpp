@@ -1,6 +1,8 @@
 #include "AppDelegate.h"
 #include "AppIcon.h"
 #include "CommandLine.h"
+#include "DesktopNotifications.h"
+#include "ReminderService.h"
 #include "SessionPlatform.h"
 #include "SingleInstance.h"
 #include "StringsLanguage.h"
@@ -143,6 +145,13 @@ int main(int argc, char** argv)
     QObject::connect(&instance, &SingleInstance::settingsRequested, &delegate,
                      &AppDelegate::openSettings);
     delegate.applicationDidFinishLaunching();
+
+    DesktopNotifications notifications;
+    ReminderService reminders(delegate.store(), &settings,
+                              ReminderState::defaultPath(QDir::homePath()), &notifications);
+    QObject::connect(&reminders, &ReminderService::openEventRequested, &delegate,
+                     [&delegate](const QUuid& id) { delegate.openEvent(id); });
+    reminders.start();
     if (open.isOpen) {
         // After the view is built (next turn of the loop), as a hand-over would.
         QTimer::singleShot(0, &delegate, [&delegate, &open] {

@@ -6,7 +6,11 @@
 #include "DetailBadge.h"
 #include "EventIconProvider.h"
 #include "EventStore.h"
+#include "RemindAtSetting.h"
+#include "ReminderDigest.h"
 #include "Strings.h"
+
+#include <QSettings>
 
 namespace {
 
@@ -72,7 +76,7 @@ void EventDetailController::refresh()
         }
     }
 
-    QString name, dateText, badgeText, icon, imageKey;
+    QString name, dateText, badgeText, reminderText, icon, imageKey;
     if (found) {
         const QDateTime next = found->nextOccurrence();
         name = found->name;
@@ -80,9 +84,12 @@ void EventDetailController::refresh()
         badgeText = DetailBadge::text(found->unit, DateCalculator::remaining(next, found->unit));
         icon = found->icon.value_or(QString());
         imageKey = EventIconProvider::key(*found);
+        reminderText =
+            ReminderDigest::settingText(found->reminder, RemindAtSetting::read(QSettings()));
     }
     const bool same = found == m_event && name == m_name && dateText == m_dateText &&
-                      badgeText == m_badgeText && icon == m_icon && imageKey == m_imageKey;
+                      badgeText == m_badgeText && reminderText == m_reminderText &&
+                      icon == m_icon && imageKey == m_imageKey;
     if (same) {
         return;
     }
@@ -90,6 +97,7 @@ void EventDetailController::refresh()
     m_name = name;
     m_dateText = dateText;
     m_badgeText = badgeText;
+    m_reminderText = reminderText;
     m_icon = icon;
     m_imageKey = imageKey;
     emit changed();

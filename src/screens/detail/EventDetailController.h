@@ -27,6 +27,7 @@ class EventDetailController : public QObject
     Q_PROPERTY(QString name READ name NOTIFY changed)
     Q_PROPERTY(QString dateText READ dateText NOTIFY changed)
     Q_PROPERTY(QString badgeText READ badgeText NOTIFY changed)
+    Q_PROPERTY(QString reminderText READ reminderText NOTIFY changed)
     Q_PROPERTY(QString badgeAccessibleName READ badgeAccessibleName CONSTANT)
     Q_PROPERTY(QString icon READ icon NOTIFY changed)
     Q_PROPERTY(QString imageKey READ imageKey NOTIFY changed)
@@ -45,6 +46,8 @@ public:
     [[nodiscard]] QString name() const { return m_name; }
     [[nodiscard]] QString dateText() const { return m_dateText; }
     [[nodiscard]] QString badgeText() const { return m_badgeText; }
+    // The chosen reminder and its time of day; empty when none is set.
+    [[nodiscard]] QString reminderText() const { return m_reminderText; }
     [[nodiscard]] QString badgeAccessibleName() const;
     [[nodiscard]] QString icon() const { return m_icon; }
     [[nodiscard]] QString imageKey() const { return m_imageKey; }
@@ -70,6 +73,7 @@ private:
     QString m_name;
     QString m_dateText;
     QString m_badgeText;
+    QString m_reminderText;
     QString m_icon;
     QString m_imageKey;
     QTimer m_tick;

@@ -101,6 +101,18 @@ Item {
                 font.pixelSize: DS.detailDateFont.pixelSize
                 color: DS.secondaryColor
             }
+            Text {
+                objectName: "detailReminder"
+                visible: detail.reminderText !== ""
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: detail.reminderText
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.family: DS.detailDateFont.family
+                font.pixelSize: DS.detailDateFont.pixelSize
+                color: DS.secondaryColor
+            }
         }
     }
 

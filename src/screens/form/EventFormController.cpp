@@ -281,8 +281,7 @@ Event EventFormController::savedEvent() const
     event.date = m_date;
     event.unit = m_unit;
     event.repeatRule = m_repeatRule;
-    // A new event gets no reminder: the form offers none for it.
-    event.reminder = isEdit() ? m_reminder : EventReminder::noRemind;
+    event.reminder = m_reminder;
     event.icon = m_icon;
     event.iconImageData = m_iconImageData;
     return event;

@@ -196,12 +196,9 @@ Item {
                     onChosen: (index) => form.repeatRule = index
                 }
             }
-            Divider {
-                visible: form.isEdit
-            }
+            Divider {}
             FormRow {
                 objectName: "reminderRow"
-                visible: form.isEdit
                 width: parent.width
                 label: Tr.text("reminder")
                 FormPicker {

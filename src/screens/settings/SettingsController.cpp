@@ -8,12 +8,15 @@
 #include "LocaleText.h"
 #include "PanelDialogs.h"
 #include "PopoverHost.h"
+#include "RemindAtSetting.h"
 #include "StoreConsole.h"
 #include "Strings.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
+#include <QSettings>
+#include <QTime>
 
 namespace {
 
@@ -67,6 +70,37 @@ void SettingsController::setLaunchAtLogin(bool enabled)
         // The person at the panel learns it too, with the reason.
         showStatus(Strings::format("launch_at_login_failed", {error}), true);
     }
+}
+
+QStringList SettingsController::remindAtNames() const
+{
+    QStringList names;
+    const QString chosen = RemindAtSetting::text(RemindAtSetting::read(QSettings()));
+    for (int minutes = 0; minutes < 24 * 60; minutes += 30) {
+        names.append(RemindAtSetting::text(minutes));
+    }
+    if (!names.contains(chosen)) {
+        names.append(chosen);
+        names.sort();
+    }
+    return names;
+}
+
+int SettingsController::remindAtIndex() const
+{
+    return int(remindAtNames().indexOf(RemindAtSetting::text(RemindAtSetting::read(QSettings()))));
+}
+
+void SettingsController::selectRemindAt(int index)
+{
+    const QStringList names = remindAtNames();
+    if (index < 0 || index >= names.size() || index == remindAtIndex()) {
+        return;
+    }
+    const QTime time = QTime::fromString(names[index], QStringLiteral("HH:mm"));
+    QSettings settings;
+    RemindAtSetting::write(settings, time.hour() * 60 + time.minute());
+    emit remindAtChanged();
 }
 
 QStringList SettingsController::storageNames() const

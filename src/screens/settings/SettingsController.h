@@ -23,6 +23,10 @@ class SettingsController : public QObject
     QML_ELEMENT
     Q_PROPERTY(
         bool launchAtLogin READ launchAtLogin WRITE setLaunchAtLogin NOTIFY launchAtLoginChanged)
+    // The times reminders can come at ("00:00", "00:30", ... "23:30", and
+    // the chosen one when it lies between); the index of the chosen one.
+    Q_PROPERTY(QStringList remindAtNames READ remindAtNames NOTIFY remindAtChanged)
+    Q_PROPERTY(int remindAtIndex READ remindAtIndex NOTIFY remindAtChanged)
     Q_PROPERTY(QStringList storageNames READ storageNames CONSTANT)
     // 0 local, 1 the sync folder; follows the store.
     Q_PROPERTY(int storageIndex READ storageIndex NOTIFY storageChanged)
@@ -43,6 +47,11 @@ public:
     // the user chose, also when applying it failed.
     [[nodiscard]] bool launchAtLogin() const { return m_launchAtLogin; }
     void setLaunchAtLogin(bool enabled);
+
+    [[nodiscard]] QStringList remindAtNames() const;
+    [[nodiscard]] int remindAtIndex() const;
+    // Stores the time at `index` of remindAtNames() as the preference "remindAt".
+    Q_INVOKABLE void selectRemindAt(int index);
 
     [[nodiscard]] QStringList storageNames() const;
     [[nodiscard]] int storageIndex() const;
@@ -74,6 +83,7 @@ public:
     void setStatusDurationMs(int ms) { m_statusTimer.setInterval(ms); }
 
 signals:
+    void remindAtChanged();
     void launchAtLoginChanged();
     void storageChanged();
     void statusChanged();

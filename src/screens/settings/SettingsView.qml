@@ -63,6 +63,18 @@ Item {
                     onFlipped: wanted => settingsController.launchAtLogin = wanted
                 }
             }
+            SettingRow {
+                width: parent.width
+                icon: "bell"
+                label: Tr.text("remind_at")
+                FormPicker {
+                    objectName: "remindAtPicker"
+                    label: Tr.text("remind_at")
+                    names: settingsController.remindAtNames
+                    current: settingsController.remindAtIndex
+                    onChosen: index => settingsController.selectRemindAt(index)
+                }
+            }
             SettingDivider {
                 width: parent.width
             }

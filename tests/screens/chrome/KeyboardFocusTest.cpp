@@ -122,7 +122,8 @@ private slots:
                                          text("back"),          text("choose_image"),
                                          text("fetch_favicon"), text("text_icon_placeholder"),
                                          text("type_name"),     text("date"),
-                                         text("unit"),          text("repeat")};
+                                         text("unit"),          text("repeat"),
+                                         text("reminder")};
         QTest::addRow("edit form")
             << "editForm" << false
             << QStringList{
@@ -138,12 +139,11 @@ private slots:
         QTest::addRow("progress detail")
             << "progressDetail" << false << QStringList{text("back"), text("remove")};
         // The storage picker is off while no sync folder is chosen.
-        QTest::addRow("settings") << "settings" << false << QStringList{text("back"),
-                                                                        text("launch_at_login"),
-                                                                        text("choose_sync_folder"),
-                                                                        text("export_json"),
-                                                                        text("import_json"),
-                                                                        text("quit_app")};
+        QTest::addRow("settings") << "settings" << false
+                                  << QStringList{text("back"),        text("launch_at_login"),
+                                                 text("remind_at"),   text("choose_sync_folder"),
+                                                 text("export_json"), text("import_json"),
+                                                 text("quit_app")};
     }
 
     void tabVisitsEveryControlInReadingOrder()

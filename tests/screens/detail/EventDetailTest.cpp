@@ -152,15 +152,18 @@ private slots:
         QCOMPARE(detail.badgeText(), QStringLiteral("in 3 days"));
         QCOMPARE(detail.icon(), QStringLiteral("airplane"));
         QVERIFY(!detail.hasImageData());
+        QCOMPARE(detail.reminderText(), QString());
 
         // A change to the stored event (from the form, or a reload) shows.
         QSignalSpy changed(&detail, &EventDetailController::changed);
         Event renamed = e;
         renamed.name = QStringLiteral("Journey");
         renamed.iconImageData = QByteArray("png");
+        renamed.reminder = EventReminder::dayBefore;
         m_store->setEvents({renamed});
         QCOMPARE(changed.count(), 1);
         QCOMPARE(detail.name(), QStringLiteral("Journey"));
+        QCOMPARE(detail.reminderText(), QStringLiteral("Reminder: a day before, 09:00"));
         QVERIFY(detail.imageKey().startsWith(e.idText() + u'/'));
 
         // The clock moving past midnight changes the badge on refresh.

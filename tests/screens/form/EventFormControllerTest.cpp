@@ -124,7 +124,7 @@ private slots:
         f->setDateText(QStringLiteral("4/1/2026"));
         f->setUnit(int(EventUnit::month));
         f->setRepeatRule(int(EventRepeat::yearly));
-        f->setReminder(int(EventReminder::weekBefore)); // not offered for a new event
+        f->setReminder(int(EventReminder::weekBefore));
         f->setIcon(QStringLiteral("🎉"));
         QVERIFY(f->save());
 
@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(localText(saved.date), QStringLiteral("2026-04-01 18:45"));
         QCOMPARE(saved.unit, EventUnit::month);
         QCOMPARE(saved.repeatRule, EventRepeat::yearly);
-        QCOMPARE(saved.reminder, EventReminder::noRemind);
+        QCOMPARE(saved.reminder, EventReminder::weekBefore);
         QCOMPARE(saved.icon, std::optional<QString>(QStringLiteral("🎉")));
         QVERIFY(!saved.iconImageData);
         QCOMPARE(saved.type, EventType::date);

@@ -90,7 +90,8 @@ private slots:
         QCOMPARE(child("headerTitle")->property("text").toString(),
                  edit ? QStringLiteral("Edit Event") : QStringLiteral("New Event"));
         QCOMPARE(child("deleteButton")->isVisible(), edit);
-        QCOMPARE(child("reminderRow")->isVisible(), edit);
+        // Reminders are delivered, so a new event can have one from the start.
+        QVERIFY(child("reminderRow")->isVisible());
         QCOMPARE(child("nameField")->property("text").toString(),
                  edit ? QStringLiteral("Launch") : QString());
         QCOMPARE(child("dateField")->property("text").toString(),

@@ -4,10 +4,12 @@
 #include "LocaleText.h"
 #include "PanelDialogs.h"
 #include "PopoverHost.h"
+#include "RemindAtSetting.h"
 #include "StoreTestSupport.h"
 #include "WithoutRootOverride.h"
 
 #include <QElapsedTimer>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -248,6 +250,27 @@ private slots:
         auto controller = makeController();
         QCOMPARE(controller->sectionTitle(QStringLiteral("settings")),
                  locale == "tr_TR" ? QString::fromUtf8("SETTİNGS") : QStringLiteral("SETTINGS"));
+    }
+
+    // --- the time reminders come at ------------------------------------
+
+    void remindAt()
+    {
+        QSettings().remove(RemindAtSetting::kKey);
+        auto controller = makeController();
+        QCOMPARE(controller->remindAtNames().size(), 48);
+        QCOMPARE(controller->remindAtNames().value(controller->remindAtIndex()), "09:00");
+        QSignalSpy changed(controller.get(), &SettingsController::remindAtChanged);
+        controller->selectRemindAt(37);
+        controller->selectRemindAt(37);
+        controller->selectRemindAt(48);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(QSettings().value(RemindAtSetting::kKey).toString(), "18:30");
+        // A time between the half hours (set by hand) is offered as it is.
+        QSettings().setValue(RemindAtSetting::kKey, "07:15");
+        QCOMPARE(controller->remindAtNames().size(), 49);
+        QCOMPARE(controller->remindAtNames().value(controller->remindAtIndex()), "07:15");
+        QSettings().remove(RemindAtSetting::kKey);
     }
 
     // --- launch at login -------------------------------------------------
