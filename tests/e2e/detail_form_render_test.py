@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The headless renderer draws the detail screen and both modes of the event
 form at their heights, with their content: the badge at the foot of the
-detail, the name and the date field in the form, and the reminder row only
-when editing.
+detail, the name and the date field in the form, and the reminder row in
+both modes.
 
 usage: detail_form_render_test.py KESTRUM_RENDER
 """
@@ -48,9 +48,8 @@ def main():
         assert brightest(shots["detail:0"], 40, 110, 260, 20) > 0.8, "the event's name"
         for screen in ("edit:0", "form"):
             assert brightest(shots[screen], 16, 205, 120, 55) > 0.8, screen + ": unit and repeat"
-        # The reminder row comes last and only when editing.
-        assert brightest(shots["edit:0"], 16, 270, 120, 22) > 0.8, "the reminder row"
-        assert brightest(shots["form"], 16, 270, 120, 22) < 0.5, "no reminder row"
+            # The reminder row comes last, for a new event as when editing.
+            assert brightest(shots[screen], 16, 270, 120, 22) > 0.8, screen + ": the reminder row"
         if os.environ.get("KESTRUM_KEEP_RENDERS"):
             for path in shots.values():
                 subprocess.run(["cp", path, os.environ["KESTRUM_KEEP_RENDERS"]], check=True)
