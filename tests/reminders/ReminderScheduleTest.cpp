@@ -25,11 +25,11 @@ private slots:
 namespace {
 
 // "name|yyyy-MM-dd HH:mm|repeat|reminder" in the pinned zone.
-QList<Event> eventsFrom(const QStringList& specs)
+QList<Event> eventsFrom(const QStringList& rows)
 {
     QList<Event> events;
-    for (const QString& spec : specs) {
-        const QStringList parts = spec.split(u'|');
+    for (const QString& row : rows) {
+        const QStringList parts = row.split(u'|');
         Event event = makeEvent(parts[0], moment(parts[1]));
         event.repeatRule = *fromRawValue<EventRepeat>(parts[2]);
         event.reminder = *fromRawValue<EventReminder>(parts[3]);
