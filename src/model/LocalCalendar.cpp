@@ -132,26 +132,9 @@ qint64 LocalCalendar::today()
 
 qint64 LocalCalendar::startOfDay(qint64 julianDay) const
 {
-    const qint64 midnight = msecsOfDay(julianDay);
-    const int offset = offsetFromLocal(midnight, true);
-    const qint64 candidate = midnight - offset;
-    if (offsetAt(candidate) == offset) {
-        return candidate;
-    }
-    // Midnight lies in a gap (clocks jumped from 23:59:59 to 01:00, or over a
-    // whole day): the day begins where the gap ends, the first instant whose
-    // local date is this one or later.
-    qint64 before = candidate - kMSecsPerDay;
-    qint64 after = candidate;
-    while (after - before > 1) {
-        const qint64 middle = before + (after - before) / 2;
-        if (dayOf(middle) >= julianDay) {
-            after = middle;
-        } else {
-            before = middle;
-        }
-    }
-    return after;
+    // Where midnight lies in a gap (clocks jumped from 23:59:59 to 01:00, or
+    // over a whole day), the day begins where the gap ends.
+    return atWallTime(julianDay, 0);
 }
 
 qint64 LocalCalendar::atWallTime(qint64 julianDay, qint64 wallMSecs) const
