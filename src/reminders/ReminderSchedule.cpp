@@ -13,9 +13,11 @@ constexpr qint64 kMSecsPerMinute = 60 * 1000;
 
 // Calls `visit` with each instance of `event` whose occurrence lies on
 // `fromDay` .. `fromDay + offset`, the only ones that can be due on
-// `fromDay` (a reminder comes before its occurrence, never after).
+// `fromDay` (a reminder comes before its occurrence, never after), and
+// whose reminder day is `firstReminderDay` or later.
 template<typename Visit>
-void forEachInstance(const Event& event, qint64 fromDay, int remindAtMinutes, Visit&& visit)
+void forEachInstance(const Event& event, qint64 fromDay, qint64 firstReminderDay,
+                     int remindAtMinutes, Visit&& visit)
 {
     const int days = ReminderSchedule::offsetDays(event.reminder);
     if (days < 0) {
@@ -23,7 +25,7 @@ void forEachInstance(const Event& event, qint64 fromDay, int remindAtMinutes, Vi
     }
     LocalCalendar& calendar = LocalCalendar::current();
     const qint64 wallTime = qint64(remindAtMinutes) * kMSecsPerMinute;
-    qint64 from = fromDay;
+    qint64 from = std::max(fromDay, firstReminderDay + days);
     while (from <= fromDay + days) {
         const QDateTime occurrence = DateCalculator::occurrenceOnOrAfter(event, from);
         if (!occurrence.isValid()) {
@@ -47,8 +49,41 @@ void forEachInstance(const Event& event, qint64 fromDay, int remindAtMinutes, Vi
 
 QString ReminderInstance::key() const
 {
-    const QDate date = QDate::fromJulianDay(occurrenceDay);
-    return uuidText(eventId) + u'/' + date.toString(Qt::ISODate) + u'/' + rawValue(offset);
+    // Spelled out by hand: a check keys every reminder that falls due, and
+    // QDate::toString and QUuid::toString cost microseconds each.
+    const Gregorian::Date date = Gregorian::fromJulianDay(occurrenceDay);
+    if (date.year < 0 || date.year > 9999) {
+        return uuidText(eventId) + u'/' +
+               QDate::fromJulianDay(occurrenceDay).toString(Qt::ISODate) + u'/' + rawValue(offset);
+    }
+    char text[48];
+    int length = 0;
+    const auto put = [&](quint64 value, int digits, int base) {
+        for (int i = digits - 1; i >= 0; --i, value /= quint64(base)) {
+            text[length + i] = "0123456789ABCDEF"[value % quint64(base)];
+        }
+        length += digits;
+    };
+    const auto mark = [&](char c) { text[length++] = c; };
+    put(eventId.data1, 8, 16);
+    mark('-');
+    put(eventId.data2, 4, 16);
+    mark('-');
+    put(eventId.data3, 4, 16);
+    mark('-');
+    put(quint64(eventId.data4[0]) << 8 | eventId.data4[1], 4, 16);
+    mark('-');
+    for (int i = 2; i < 8; ++i) {
+        put(eventId.data4[i], 2, 16);
+    }
+    mark('/');
+    put(quint64(date.year), 4, 10);
+    mark('-');
+    put(quint64(date.month), 2, 10);
+    mark('-');
+    put(quint64(date.day), 2, 10);
+    mark('/');
+    return QString::fromLatin1(text, length) + rawValue(offset);
 }
 
 namespace ReminderSchedule {
@@ -79,9 +114,17 @@ QList<ReminderInstance> due(const QList<Event>& events, int remindAtMinutes, qin
                             qint64 now, const QSet<QString>& delivered)
 {
     const qint64 today = LocalCalendar::current().dayOf(now);
+    // A check a minute after the last one looks at one day's occurrences:
+    // only reminder days whose reminder time comes after the last check.
+    const qint64 wallTime = qint64(remindAtMinutes) * kMSecsPerMinute;
+    const qint64 lastDay = Gregorian::floorDiv(lastCheckedWall, Gregorian::kMSecsPerDay);
+    const qint64 lastTimeOfDay = lastCheckedWall - lastDay * Gregorian::kMSecsPerDay;
+    const qint64 firstReminderDay =
+        std::clamp(lastDay + Gregorian::kEpochJulianDay + (wallTime > lastTimeOfDay ? 0 : 1),
+                   today - 7, today + 1);
     QList<ReminderInstance> result;
     for (const Event& event : events) {
-        forEachInstance(event, today, remindAtMinutes,
+        forEachInstance(event, today, firstReminderDay, remindAtMinutes,
                         [&](const ReminderInstance& instance, qint64 wall) {
                             if (instance.moment <= now && wall > lastCheckedWall &&
                                 !delivered.contains(instance.key())) {
@@ -102,7 +145,7 @@ std::optional<qint64> nextMoment(const QList<Event>& events, int remindAtMinutes
         // A reminder that falls due tomorrow belongs to an occurrence up to
         // eight days away: look from today and from tomorrow.
         for (const qint64 from : {today, today + 1}) {
-            forEachInstance(event, from, remindAtMinutes,
+            forEachInstance(event, from, from, remindAtMinutes,
                             [&](const ReminderInstance& instance, qint64) {
                                 if (instance.moment > now && (!next || instance.moment < *next)) {
                                     next = instance.moment;

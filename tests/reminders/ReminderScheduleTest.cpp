@@ -3,6 +3,7 @@
 #include "CalendarTestSupport.h"
 #include "Clock.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace CalendarTestSupport;
@@ -20,6 +21,7 @@ private slots:
     void due();
     void zoneChangeBetweenChecks();
     void nextMoment();
+    void keysKeepTheirSpelling();
 };
 
 namespace {
@@ -245,6 +247,26 @@ void ReminderScheduleTest::nextMoment()
     QCOMPARE(ReminderSchedule::waitAfter(events, 9 * 60, Clock::nowMSecs()), 15 * 1000);
     Clock::setNow(moment("2026-12-14 23:59:50"));
     QCOMPARE(ReminderSchedule::waitAfter({}, 9 * 60, Clock::nowMSecs()), 10 * 1000);
+}
+
+// The state file holds these keys: their spelling must not change, whatever
+// builds them. Random ids and every era of dates against the plain spelling.
+void ReminderScheduleTest::keysKeepTheirSpelling()
+{
+    QRandomGenerator random(7);
+    for (int i = 0; i < 2000; ++i) {
+        ReminderInstance instance;
+        quint32 words[4];
+        random.fillRange(words);
+        instance.eventId =
+            QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(words), sizeof(words)));
+        instance.occurrenceDay = QDate(1, 1, 1).toJulianDay() + random.bounded(3652059);
+        instance.offset = EnumCases<EventReminder>::all[std::size_t(i) % 4];
+        const QString plain = uuidText(instance.eventId) + u'/' +
+                              QDate::fromJulianDay(instance.occurrenceDay).toString(Qt::ISODate) +
+                              u'/' + rawValue(instance.offset);
+        QCOMPARE(instance.key(), plain);
+    }
 }
 
 QTEST_GUILESS_MAIN(ReminderScheduleTest)
