@@ -110,6 +110,7 @@ constexpr std::array kEntries = std::to_array<Entry>({
     {"reminder_set_on_day", "Reminder: on the day, %@"},
     {"reminder_set_week_before", "Reminder: a week before, %@"},
     {"reminder_week_before", "1 week before"},
+    {"reminders_save_failed", "Reminders could not be recorded: %@. They wait until they can be."},
     {"reminders_while_away", "%lld reminders while you were away"},
     {"remove", "Remove"},
     {"remove_image", "Remove Image"},

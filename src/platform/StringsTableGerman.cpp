@@ -116,6 +116,7 @@ constexpr std::array kGerman = std::to_array<Entry>({
     {"reminder_set_on_day", "Erinnerung: am Tag selbst, %@"},
     {"reminder_set_week_before", "Erinnerung: eine Woche vorher, %@"},
     {"reminder_week_before", "1 Woche vorher"},
+    {"reminders_save_failed", "Erinnerungen konnten nicht festgehalten werden: %@. Sie warten, bis es wieder geht."},
     {"reminders_while_away", "%lld Erinnerungen, während du weg warst"},
     {"remove", "Entfernen"},
     {"remove_image", "Bild entfernen"},

@@ -120,8 +120,10 @@ bool ReminderState::save(QString* error) const
         root.insert(QStringLiteral("lastChecked"), wallText(*m_lastCheckedWall));
     }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
+    // Unbuffered: commit() ignores a failed flush of Qt's buffer and would
+    // put a cut-off file in place on a full disk.
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) ||
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         file.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
         if (error) {
             *error = file.errorString();

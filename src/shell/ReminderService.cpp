@@ -7,6 +7,7 @@
 #include "EventStore.h"
 #include "RemindAtSetting.h"
 #include "ReminderRound.h"
+#include "ReminderStatus.h"
 #include "Strings.h"
 
 #include <cstdio>
@@ -69,9 +70,12 @@ void ReminderService::check()
             std::fprintf(stderr, "Failed to save reminders: %s\n", qPrintable(outcome.saveError));
             m_saidSaveFailure = true;
         }
+        ReminderStatus::instance().setProblem(
+            Strings::format("reminders_save_failed", {outcome.saveError}));
         return;
     }
     m_saidSaveFailure = false;
+    ReminderStatus::instance().setProblem({});
     for (const ReminderNotification& shown : outcome.notifications) {
         DesktopNotifications::Message message;
         message.summary = shown.summary;

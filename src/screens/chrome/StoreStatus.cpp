@@ -2,12 +2,15 @@
 
 #include "AppContext.h"
 #include "EventStore.h"
+#include "ReminderStatus.h"
 
 StoreStatus::StoreStatus(EventStore* store, QObject* parent) : QObject(parent), m_store(store)
 {
     if (m_store) {
         connect(m_store, &EventStore::problemChanged, this, &StoreStatus::problemChanged);
     }
+    connect(&ReminderStatus::instance(), &ReminderStatus::problemChanged, this,
+            &StoreStatus::problemChanged);
 }
 
 StoreStatus* StoreStatus::create(QQmlEngine*, QJSEngine*)
@@ -17,10 +20,14 @@ StoreStatus* StoreStatus::create(QQmlEngine*, QJSEngine*)
 
 QString StoreStatus::problem() const
 {
-    return m_store ? m_store->problem() : QString();
+    // The event file comes first: reminders follow from it.
+    if (m_store && !m_store->problem().isEmpty()) {
+        return m_store->problem();
+    }
+    return ReminderStatus::instance().problem();
 }
 
 bool StoreStatus::isNotice() const
 {
-    return m_store && m_store->problemIsNotice();
+    return m_store && !m_store->problem().isEmpty() && m_store->problemIsNotice();
 }
