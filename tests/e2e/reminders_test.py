@@ -7,6 +7,9 @@ Scenarios:
               The notifications come with the events' names and "Tomorrow";
               a default action opens the panel on the event's detail (read
               over AT-SPI); a restart of the app does not repeat it.
+  unrecorded  the folder of the file of delivered reminders cannot be made:
+              nothing is shown, the panel's problem line says why; once it
+              can be made, the reminder comes and the line goes.
   no_service  no session bus at all: the app runs on, and standard error says
               once that reminders wait for a notification service.
 
@@ -64,11 +67,7 @@ def history(desk):
 
 def scenario_deliver(desk):
     desk.start_accessibility()
-    config = os.path.join(desk.tmp, "dunstrc")
-    with open(config, "w") as stream:
-        stream.write(DUNSTRC)
-    desk.spawn(["dunst", "-config", config])
-    wait_until(lambda: dunstctl(desk, "is-paused") in ("false", "true"), "dunst on the bus")
+    start_dunst(desk)
     write_events(desk, ["Trip", "Party"])
     start_app_at(desk, "2026-12-14 08:59:30")
     wait_until(lambda: dunstctl(desk, "count", "displayed") == "2", "the reminders", timeout=60)
@@ -101,6 +100,33 @@ def scenario_deliver(desk):
     assert history(desk) == shown, history(desk)
 
 
+def start_dunst(desk):
+    config = os.path.join(desk.tmp, "dunstrc")
+    with open(config, "w") as stream:
+        stream.write(DUNSTRC)
+    desk.spawn(["dunst", "-config", config])
+    wait_until(lambda: dunstctl(desk, "is-paused") in ("false", "true"), "dunst on the bus")
+
+
+def scenario_unrecorded(desk):
+    from store_problem_test import problem_lines, problem_saying
+    desk.start_accessibility()
+    start_dunst(desk)
+    blocker = os.path.join(desk.home, ".local", "state", "kestrum")
+    os.makedirs(os.path.dirname(blocker))
+    open(blocker, "w").close()
+    write_events(desk, ["Trip"])
+    start_app_at(desk, "2026-12-14 08:59:50")
+    desk.click_centre(wait_until(desk.icon, "the tray icon"))
+    wait_until(desk.panel, "the panel to open")
+    print("line:", problem_saying(desk, "Reminders could not be recorded")[0])
+    assert dunstctl(desk, "count", "displayed") == "0", "shown although not recorded"
+    os.remove(blocker)
+    wait_until(lambda: dunstctl(desk, "count", "displayed") == "1", "the reminder", timeout=90)
+    wait_until(lambda: not problem_lines(desk), "the problem line to go")
+    assert os.path.isfile(os.path.join(blocker, "reminders.json"))
+
+
 def scenario_no_service(desk):
     # An address with nothing behind it: no bus, and none started on demand.
     desk.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(desk.tmp, "no-bus")
@@ -111,7 +137,8 @@ def scenario_no_service(desk):
     assert len(lines) == 1, desk.stderr()
 
 
-SCENARIOS = {"deliver": scenario_deliver, "no_service": scenario_no_service}
+SCENARIOS = {"deliver": scenario_deliver, "unrecorded": scenario_unrecorded,
+             "no_service": scenario_no_service}
 
 
 def main():
