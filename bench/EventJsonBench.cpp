@@ -152,6 +152,53 @@ void bareSimdjson(benchmark::State& state, const Data& data)
     report(state, data);
 }
 
+// Where a read's time goes beyond the bare parse, step by step: a parser
+// of its own for each read (as the reader must, rather than keep its
+// buffers for the app's life), then a walk over every member as the reader
+// makes it, without building anything.
+void freshSimdjson(benchmark::State& state, const Data& data)
+{
+    for (auto _ : state) {
+        simdjson::dom::parser parser;
+        simdjson::dom::element document;
+        if (parser.parse(data.bytes.constData(), std::size_t(data.bytes.size())).get(document)) {
+            state.SkipWithError("simdjson failed");
+            break;
+        }
+        benchmark::DoNotOptimize(document);
+    }
+    report(state, data);
+}
+
+void freshSimdjsonWalk(benchmark::State& state, const Data& data)
+{
+    for (auto _ : state) {
+        simdjson::dom::parser parser;
+        simdjson::dom::element document;
+        if (parser.parse(data.bytes.constData(), std::size_t(data.bytes.size())).get(document)) {
+            state.SkipWithError("simdjson failed");
+            break;
+        }
+        std::size_t sum = 0;
+        for (const simdjson::dom::element item : document.get_array()) {
+            for (const simdjson::dom::key_value_pair member : item.get_object()) {
+                sum += member.key.size() + std::size_t(member.value.type());
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    report(state, data);
+}
+
+void BM_FreshSimdjson10000(benchmark::State& state)
+{
+    freshSimdjson(state, plainEvents());
+}
+void BM_FreshSimdjsonWalk10000(benchmark::State& state)
+{
+    freshSimdjsonWalk(state, plainEvents());
+}
+
 void BM_Write10000(benchmark::State& state)
 {
     write(state, plainEvents());
@@ -191,6 +238,8 @@ BENCHMARK(BM_Write10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareParse10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSimdjson10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreshSimdjson10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreshSimdjsonWalk10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Write200Pictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read200Pictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareParse200Pictures)->Unit(benchmark::kMillisecond);

@@ -52,6 +52,21 @@ constexpr std::array<std::string_view, KeyCount> kKeyNames = {
     "createdAt", "date",     "icon",       "iconImageData", "id",  "manualSortOrder",
     "name",      "reminder", "repeatRule", "type",          "unit"};
 
+// Whether two short texts are the same: inline, where a call to memcmp
+// for a handful of bytes would cost more than the comparison.
+bool sameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The known key spelled by `text`, or KeyCount.
 Key keyOf(std::string_view text)
 {
@@ -87,7 +102,7 @@ Key keyOf(std::string_view text)
     default:
         return KeyCount;
     }
-    return kKeyNames[key] == text ? Key(key) : KeyCount;
+    return sameText(kKeyNames[key], text) ? Key(key) : KeyCount;
 }
 
 QString typeName(const element& value)
@@ -127,43 +142,41 @@ QString quoted(std::string_view text)
     return u'"' + whole.left(kLimit) + QStringLiteral("\u2026\"");
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
+// The value of each byte as a hex digit, or -1.
+constexpr std::array<signed char, 256> kHexValues = [] {
+    std::array<signed char, 256> values{};
+    values.fill(-1);
+    for (int c = 0; c < 10; ++c) {
+        values[std::size_t('0' + c)] = static_cast<signed char>(c);
     }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
+    for (int c = 0; c < 6; ++c) {
+        values[std::size_t('a' + c)] = values[std::size_t('A' + c)] =
+            static_cast<signed char>(10 + c);
     }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
+    return values;
+}();
 
 // Exactly 8-4-4-4-12 hex digits, either case; no braces, no other forms.
+// Without a branch per digit: every event has one, and random digits defeat
+// branch prediction.
 std::optional<QUuid> parseUuid(std::string_view text)
 {
-    if (text.size() != 36) {
+    if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' ||
+        text[23] != '-') {
         return std::nullopt;
     }
+    static constexpr std::array<std::uint8_t, 16> kPairs = {0,  2,  4,  6,  9,  11, 14, 16,
+                                                            19, 21, 24, 26, 28, 30, 32, 34};
     uchar bytes[16];
-    int byte = 0;
-    for (std::size_t i = 0; i < 36;) {
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (text[i] != '-') {
-                return std::nullopt;
-            }
-            ++i;
-            continue;
-        }
-        const int high = hexValue(text[i]);
-        const int low = hexValue(text[i + 1]);
-        if (high < 0 || low < 0) {
-            return std::nullopt;
-        }
-        bytes[byte++] = uchar(high << 4 | low);
-        i += 2;
+    int invalid = 0;
+    for (std::size_t i = 0; i < 16; ++i) {
+        const int high = kHexValues[uchar(text[kPairs[i]])];
+        const int low = kHexValues[uchar(text[kPairs[i] + 1])];
+        invalid |= high | low;
+        bytes[i] = uchar(high << 4 | low);
+    }
+    if (invalid < 0) {
+        return std::nullopt;
     }
     return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes), 16));
 }
@@ -260,7 +273,7 @@ template<typename E> E ElementReader::enumeration(Key key, E fallback) const
     const std::string_view text = string(key);
     const auto& raws = rawValues<E>();
     for (std::size_t i = 0; i < raws.size(); ++i) {
-        if (std::string_view(raws[i].constData(), std::size_t(raws[i].size())) == text) {
+        if (sameText(std::string_view(raws[i].constData(), std::size_t(raws[i].size())), text)) {
             return EnumCases<E>::all[i];
         }
     }
