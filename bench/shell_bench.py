@@ -6,6 +6,7 @@ Figures per app (median of the runs):
   start   process start to the tray icon shown (the app's own trace)
   frame   first click on the icon to the panel's first frame
   rss     resident memory right after that frame
+  anon    of it, anonymous memory (heaps, the JS heap, pixmaps: not files)
 and, for Kestrum, when the panel's view (built after the icon shows) is ready.
 
 usage: shell_bench.py KESTRUM FLOOR [RUNS]
@@ -27,10 +28,10 @@ def trace_times(desk, name):
     return [int(t) for t, what in desk.trace() if what == name]
 
 
-def rss_kib(pid):
+def status_kib(pid, field):
     with open("/proc/%d/status" % pid) as status:
         for line in status:
-            if line.startswith("VmRSS:"):
+            if line.startswith(field + ":"):
                 return int(line.split()[1])
     return 0
 
@@ -58,14 +59,15 @@ def one_run(desk, binary):
             raise
         frame_ms = trace_times(desk, "frame")[0] - clicked
         time.sleep(0.2)
-        rss = rss_kib(app.pid)
+        rss = status_kib(app.pid, "VmRSS")
+        anon = status_kib(app.pid, "RssAnon")
     finally:
         app.terminate()
         app.wait(timeout=10)
         desk.procs.remove(app)
         for name in (desk.app_err, desk.app_out):
             os.remove(name)
-    return start_ms, frame_ms, rss, ready_ms
+    return start_ms, frame_ms, rss, ready_ms, anon
 
 
 def main():
@@ -87,13 +89,16 @@ def main():
     def median(name, index):
         return statistics.median(r[index] for r in results[name])
 
-    print("%-8s %12s %14s %10s" % ("", "start (ms)", "1st frame (ms)", "RSS (MiB)"))
+    print("%-8s %12s %14s %10s %11s" % ("", "start (ms)", "1st frame (ms)", "RSS (MiB)",
+                                         "anon (MiB)"))
     for name in ("kestrum", "floor"):
-        print("%-8s %12.0f %14.0f %10.1f" % (name, median(name, 0), median(name, 1),
-                                              median(name, 2) / 1024))
-    print("%-8s %12.2f %14.2f %10.2f" % ("ratio", median("kestrum", 0) / median("floor", 0),
-                                          median("kestrum", 1) / median("floor", 1),
-                                          median("kestrum", 2) / median("floor", 2)))
+        print("%-8s %12.0f %14.0f %10.1f %11.1f" % (name, median(name, 0), median(name, 1),
+                                                    median(name, 2) / 1024,
+                                                    median(name, 4) / 1024))
+    print("%-8s %12.2f %14.2f %10.2f %11.2f" % ("ratio", median("kestrum", 0) / median("floor", 0),
+                                                median("kestrum", 1) / median("floor", 1),
+                                                median("kestrum", 2) / median("floor", 2),
+                                                median("kestrum", 4) / median("floor", 4)))
     print("kestrum's panel view ready %.0f ms after start (floor: with its icon)"
           % median("kestrum", 3))
     print("(medians of %d interleaved runs)" % runs)
