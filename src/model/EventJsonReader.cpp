@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <simdjson.h>
 #include <string>
@@ -67,42 +68,51 @@ bool sameText(std::string_view a, std::string_view b)
     return true;
 }
 
-// The known key spelled by `text`, or KeyCount.
+// Whether `text` is `word`, for a text already known to be as long: a
+// comparison of fixed length compiles to a load or two, no call.
+template<std::size_t N> bool spells(std::string_view text, const char (&word)[N])
+{
+    return std::memcmp(text.data(), word, N - 1) == 0;
+}
+
+// The known key spelled by `text`, or KeyCount. The length and the first
+// letter tell the keys apart; one comparison then confirms.
 Key keyOf(std::string_view text)
 {
-    // The first letter and the length tell the keys apart; one comparison
-    // then confirms.
-    int key = KeyCount;
+    const auto is = [&text](Key key, const auto& word) {
+        return spells(text, word) ? key : KeyCount;
+    };
     switch (text.size()) {
     case 2:
-        key = Id;
-        break;
+        return is(Id, "id");
     case 4:
-        key = text[0] == 'd'   ? Date
-              : text[0] == 'i' ? Icon
-              : text[0] == 'n' ? Name
-              : text[0] == 't' ? Type
-                               : Unit;
-        break;
+        switch (text[0]) {
+        case 'd':
+            return is(Date, "date");
+        case 'i':
+            return is(Icon, "icon");
+        case 'n':
+            return is(Name, "name");
+        case 't':
+            return is(Type, "type");
+        case 'u':
+            return is(Unit, "unit");
+        default:
+            return KeyCount;
+        }
     case 8:
-        key = Reminder;
-        break;
+        return is(Reminder, "reminder");
     case 9:
-        key = CreatedAt;
-        break;
+        return is(CreatedAt, "createdAt");
     case 10:
-        key = RepeatRule;
-        break;
+        return is(RepeatRule, "repeatRule");
     case 13:
-        key = IconImageData;
-        break;
+        return is(IconImageData, "iconImageData");
     case 15:
-        key = ManualSortOrder;
-        break;
+        return is(ManualSortOrder, "manualSortOrder");
     default:
         return KeyCount;
     }
-    return sameText(kKeyNames[key], text) ? Key(key) : KeyCount;
 }
 
 QString typeName(const element& value)
