@@ -34,8 +34,9 @@ AppDelegate::AppDelegate(QSettings* settings, const QString& homeDir, QObject* p
       m_sizer(QSizeF(340, 440)), m_trace(!qEnvironmentVariableIsEmpty("KESTRUM_TRACE"))
 {
     m_clock.start();
-    // The app, not the command line, takes in the sync tools' conflict copies.
-    m_store->setAbsorbsConflictCopies(true);
+    // The app, not the command line, takes in the sync tools' conflict
+    // copies and looks at the event file now and then.
+    m_store->setKeepsInStep(true);
 }
 
 AppDelegate::~AppDelegate()
@@ -180,8 +181,13 @@ void AppDelegate::configureRightClickMenu()
 void AppDelegate::configureDidCloseNotification()
 {
     // The views hear of every opening and closing, whatever its cause.
-    connect(m_popover.get(), &QWindow::visibleChanged, this,
-            [](bool visible) { PopoverHost::instance()->setPanelShown(visible); });
+    connect(m_popover.get(), &QWindow::visibleChanged, this, [this](bool visible) {
+        PopoverHost::instance()->setPanelShown(visible);
+        // A network mount may have brought another computer's list unseen.
+        if (visible) {
+            m_store->checkFile();
+        }
+    });
     connect(m_popover.get(), &PanelWindow::closed, this, [this] {
         m_toggle.panelClosed(m_clock.elapsed());
         trace("closed");

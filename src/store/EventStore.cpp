@@ -59,17 +59,15 @@ Event editedOver(const Event& original, const Event& edited, const Event& curren
 
 EventStore::EventStore(QSettings* settings, const QString& homeDir, QObject* parent)
     : QObject(parent), m_preferences(settings), m_homeDir(homeDir),
-      m_fileWatch(new FileWatch(this)), m_reloadTimer(new QTimer(this))
+      m_fileWatch(new FileWatch(this)), m_reloadTimer(new QTimer(this)),
+      m_checkTimer(new QTimer(this))
 {
     m_reloadTimer->setSingleShot(true);
     m_reloadTimer->setTimerType(Qt::PreciseTimer);
     m_reloadTimer->setInterval(kReloadDelayMs);
-    connect(m_reloadTimer, &QTimer::timeout, this, [this] {
-        load();
-        if (m_absorbsConflictCopies) {
-            absorbConflictCopies();
-        }
-    });
+    connect(m_reloadTimer, &QTimer::timeout, this, &EventStore::reload);
+    m_checkTimer->setInterval(checkIntervalMs);
+    connect(m_checkTimer, &QTimer::timeout, this, &EventStore::checkFile);
     connect(m_fileWatch, &FileWatch::changed, this, &EventStore::handleRemoteChange);
 
     m_storageMethod = m_preferences.storageMethod();
@@ -81,6 +79,7 @@ EventStore::EventStore(QSettings* settings, const QString& homeDir, QObject* par
     loadProgressSortOrders();
     removeStaleTemporaries();
     load();
+    followSyncFolder();
     // Both places are watched: a sync tool replaces the sync folder's file,
     // and `kestrum add` or another program may write the local one.
     startFileSourceMonitoring();
@@ -100,6 +99,7 @@ void EventStore::setEvents(const QList<Event>& events)
     if (m_events != events) {
         m_events = events;
         m_lastEditAt = Clock::now();
+        m_unsaved = true;
         emit eventsChanged();
     }
 }
@@ -203,8 +203,10 @@ void EventStore::load()
             }
             if (m_problemSource == ProblemSource::reading) {
                 setProblem(ProblemSource::none, {});
+                setSyncFolderAway(m_syncFolderAway);
             }
             adoptEventsFromFile(decoded.events);
+            m_unsaved = false;
             rememberFileState(path, stamp, decoded.events, file.bytes);
             backfillManualSortOrder();
             return;
@@ -225,8 +227,7 @@ bool EventStore::save()
     mergeOutsideChange(path);
     const QString error = writeEventFile(path);
     if (error.isEmpty()) {
-        // A merge on the way is told; nothing else is left to tell.
-        setProblem(ProblemSource::notice, m_mergeNote);
+        settleProblemAfterSave();
     } else {
         StoreConsole::printLine(QStringLiteral("Failed to save events: ") + error);
         setProblem(ProblemSource::writing,
@@ -258,6 +259,7 @@ QString EventStore::writeEventFile(const QString& path)
     if (QString error = EventFile::write(path, bytes); !error.isEmpty()) {
         return error;
     }
+    m_unsaved = false;
     m_savedFile = path;
     m_savedStamp = EventFile::stamp(path);
     rememberFileState(path, m_savedStamp, m_events, bytes);

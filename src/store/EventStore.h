@@ -72,7 +72,10 @@ public:
     [[nodiscard]] const QString& problem() const { return m_problem; }
     // Whether problem() only tells of something done differently than asked
     // (an event saved again after it was deleted elsewhere), not a failure.
-    [[nodiscard]] bool problemIsNotice() const { return m_problemSource == ProblemSource::notice; }
+    [[nodiscard]] bool problemIsNotice() const
+    {
+        return m_problemSource == ProblemSource::notice || m_problemSource == ProblemSource::away;
+    }
 
     // --- persistence and mutations -----------------------------------------
     void load();
@@ -107,7 +110,7 @@ public:
     // picks: a folder that a sync client keeps in step with other computers.
     // "events.json" in it, when a folder is chosen and exists; looked up
     // afresh at every call, so a folder that disappears falls back to the
-    // local file until it is back.
+    // local file until it is back (see isSyncFolderAway).
     [[nodiscard]] std::optional<QString> iCloudURL() const;
     [[nodiscard]] bool iCloudAvailable() const;
     void switchStorage(StorageMethod method);
@@ -149,9 +152,30 @@ public:
     // folder into mergedFolder(): kept, never deleted, and gone for the other
     // computers. A copy that cannot be read stays where it is, reported.
     void absorbConflictCopies();
-    // Turned on, absorbConflictCopies() runs at once and after every reload
-    // from the watch. The app turns it on; the command line only reads.
-    void setAbsorbsConflictCopies(bool absorbs);
+    // Turned on (the app does; the command line only reads):
+    // absorbConflictCopies() runs at once and after every reload from the
+    // watch, and checkFile() runs every checkIntervalMs.
+    void setKeepsInStep(bool keeps);
+    // Looks whether the event file changed without the watch telling (a
+    // network mount, where inotify does not see other computers' writes):
+    // one stat against the stamp last read or written. A change is reloaded
+    // after the quiet time, as one the watch saw. The app calls it each time
+    // the panel opens.
+    void checkFile();
+    static constexpr int checkIntervalMs = 30000;
+    // While the store keeps in step: the sync place is chosen but its folder
+    // is gone (a disk unplugged, a share not mounted). The list stays as it
+    // was, never swapped for the older local file, and is written to the
+    // local file; the panel's line says so. When the folder returns (the
+    // watch sits on the nearest folder above it, and the 30 s check looks
+    // too), the list kept here is merged with the folder's file against the
+    // list it came from, and saved there. A start without the folder shows
+    // the local file and merges it the same way when the folder appears.
+    [[nodiscard]] bool isSyncFolderAway() const { return m_syncFolderAway; }
+    // Whether the list holds a change of this computer that is not on disk
+    // yet (a save that failed or has not happened): a reload then merges the
+    // file into the list instead of replacing it.
+    [[nodiscard]] bool hasUnsavedChange() const { return m_unsaved; }
     // ".kestrum/merged" in the home folder.
     [[nodiscard]] QString mergedFolder() const;
     // The base of the merge for the sync folder's file, kept on this computer.
@@ -185,7 +209,7 @@ signals:
     void problemChanged();
 
 private:
-    enum class ProblemSource { none, reading, writing, notice };
+    enum class ProblemSource { none, reading, writing, notice, away };
     void setProblem(ProblemSource source, const QString& problem);
     // Writes the preferences out; false (with the problem set) when that failed.
     bool savePreferences();
@@ -215,14 +239,33 @@ private:
     // After the current file changed from `oldFile`: the copy, the reload and
     // the watch of a storage switch.
     void moveToCurrentFile(const QString& oldFile);
-    // The copy a storage switch makes; empty on success, else the description.
-    [[nodiscard]] QString migrateEventFile(const QString& oldFile, const QString& newFile);
+    // The copy a storage switch makes; empty on success, else the
+    // description. A readable list already in the new place is joined with
+    // the one brought (the union by id), a copy of both kept in
+    // mergedFolder(), and `joinNote` tells it.
+    [[nodiscard]] QString migrateEventFile(const QString& oldFile, const QString& newFile,
+                                           QString* joinNote);
+    [[nodiscard]] QString keepJoinedLists(const QString& oldFile, const QByteArray& oldBytes,
+                                          const QString& newFile, const QByteArray& newBytes);
+    // Tells a join in the panel's line.
+    void tellJoin(const QString& note);
     // Keeps a copy of the unreadable file at `path` before it is replaced;
     // empty on success, else the description.
     [[nodiscard]] static QString keepUnreadableAside(const QString& path);
     void startFileSourceMonitoring();
     void stopMonitoringICloud();
     void handleRemoteChange();
+    // The reload after an outside change: the file's list replaces ours, or
+    // is merged into it while a change here is not on disk yet.
+    void reload();
+    // Notices the sync folder going away or coming back (see
+    // isSyncFolderAway); true when the list moved to the local file or back.
+    bool followSyncFolder();
+    void keepListHere();
+    void bringListBack();
+    void setSyncFolderAway(bool away);
+    // What the panel's line says after a save that worked.
+    void settleProblemAfterSave();
 
     // Takes a list read from the event file: no edit of this computer.
     void adoptEventsFromFile(const QList<Event>& events);
@@ -273,5 +316,8 @@ private:
     // When the list was last changed on this computer (invalid: not in this run).
     QDateTime m_lastEditAt;
     QString m_mergeNote;
-    bool m_absorbsConflictCopies = false;
+    bool m_keepsInStep = false;
+    bool m_unsaved = false;
+    bool m_syncFolderAway = false;
+    QTimer* m_checkTimer = nullptr;
 };

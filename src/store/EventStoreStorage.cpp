@@ -6,6 +6,7 @@
 #include "EventStore.h"
 #include "FileWatch.h"
 #include "StoreConsole.h"
+#include "Strings.h"
 
 #include <cerrno>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -69,8 +71,9 @@ QString EventStore::setSyncFolder(const QString& folder)
     const QString oldFile = currentEventFile();
     const QString newFile =
         moving ? QDir(cleaned).filePath(kFileName) : QString(); // the sync place's file
+    QString joinNote;
     if (moving && QFileInfo::exists(oldFile) && !sameFile(oldFile, newFile)) {
-        if (QString error = migrateEventFile(oldFile, newFile); !error.isEmpty()) {
+        if (QString error = migrateEventFile(oldFile, newFile, &joinNote); !error.isEmpty()) {
             StoreConsole::printLine(QStringLiteral("Failed to migrate storage: ") + error);
             return error;
         }
@@ -83,9 +86,11 @@ QString EventStore::setSyncFolder(const QString& folder)
         // The copy is made already; what is left is the reload and the watch.
         load();
         stopMonitoringICloud();
+        followSyncFolder();
         startFileSourceMonitoring();
         setIsSyncing(false);
     }
+    tellJoin(joinNote);
     return {};
 }
 
@@ -144,52 +149,119 @@ void EventStore::switchStorage(StorageMethod method)
 void EventStore::moveToCurrentFile(const QString& oldFile)
 {
     const QString newFile = currentEventFile();
+    QString joinNote;
     if (QFileInfo::exists(oldFile) && !sameFile(oldFile, newFile)) {
-        if (const QString error = migrateEventFile(oldFile, newFile); !error.isEmpty()) {
+        if (const QString error = migrateEventFile(oldFile, newFile, &joinNote); !error.isEmpty()) {
             StoreConsole::printLine(QStringLiteral("Failed to migrate storage: ") + error);
         }
     }
     load();
     stopMonitoringICloud();
+    followSyncFolder();
     startFileSourceMonitoring();
+    tellJoin(joinNote);
 }
 
-QString EventStore::migrateEventFile(const QString& oldFile, const QString& newFile)
+void EventStore::tellJoin(const QString& note)
+{
+    if (!note.isEmpty()) {
+        StoreConsole::printLine(note);
+        setMergeNote(note);
+        setProblem(ProblemSource::notice, note);
+    }
+}
+
+QString EventStore::migrateEventFile(const QString& oldFile, const QString& newFile,
+                                     QString* joinNote)
 {
     // Copy, never move: the old place keeps its file.
     const EventFile::ReadResult source = EventFile::read(oldFile);
     if (!source.ok()) {
         return source.error;
     }
-    // The old place wins over a file already in the new place, but not with
-    // a file nobody can read: that would trade a good list for a broken one.
-    if (const auto decoded = EventJson::decode(source.bytes, Clock::now()); !decoded.ok()) {
+    // Never a file nobody can read over a list: that would trade a good
+    // list for a broken one.
+    const EventJson::DecodeResult ours = EventJson::decode(source.bytes, Clock::now());
+    if (!ours.ok()) {
         return QStringLiteral("The file “%1” cannot be read, so it was not copied: %2")
-            .arg(QDir::toNativeSeparators(oldFile), decoded.error);
+            .arg(QDir::toNativeSeparators(oldFile), ours.error);
     }
     if (QString error = EventFile::makeFolder(QFileInfo(newFile).absolutePath());
         !error.isEmpty()) {
         return error;
     }
+    QByteArray bytes = source.bytes;
     // The file in the new place may be the only copy of a list that this
     // app cannot read (written by a newer version, or damaged by a sync
     // tool): it is kept aside before the copy replaces it, or not replaced.
+    // A list it can read is joined (another computer's, or this one's from
+    // before): the union by id, with a copy of both lists kept.
     if (const EventFile::ReadResult target = EventFile::read(newFile); target.exists) {
-        const bool unreadable = m_unreadableFile == newFile || !target.ok() ||
-                                !EventJson::decode(target.bytes, Clock::now()).ok();
+        const EventJson::DecodeResult theirs =
+            target.ok() ? EventJson::decode(target.bytes, Clock::now()) : EventJson::DecodeResult{};
+        const bool unreadable = m_unreadableFile == newFile || !target.ok() || !theirs.ok();
         if (unreadable) {
             if (QString error = keepUnreadableAside(newFile); !error.isEmpty()) {
                 return error;
+            }
+        } else if (!theirs.events.isEmpty() && theirs.events != ours.events) {
+            const QList<Event> joined =
+                EventMerge::merge(std::nullopt, {ours.events, {}}, {theirs.events, {}}).events;
+            bytes = EventJson::encode(joined);
+            if (bytes.isEmpty()) {
+                return QStringLiteral("An event has a date that cannot be written (it must be a "
+                                      "valid date in the years 1 to 9999).");
+            }
+            if (QString error = keepJoinedLists(oldFile, source.bytes, newFile, target.bytes);
+                !error.isEmpty()) {
+                return error;
+            }
+            if (joinNote) {
+                *joinNote =
+                    Strings::format(newFile == localURL() ? "joined_local" : "joined_sync_folder",
+                                    {qint64(ours.events.size()), qint64(theirs.events.size())});
             }
         }
     }
     // One atomic replacement instead of removing the new place's file first:
     // a copy that fails half-way then leaves that file as it was.
-    QString error = EventFile::write(newFile, source.bytes);
+    QString error = EventFile::write(newFile, bytes);
     if (error.isEmpty() && m_unreadableFile == newFile) {
         m_unreadableFile.clear();
     }
     return error;
+}
+
+QString EventStore::keepJoinedLists(const QString& oldFile, const QByteArray& oldBytes,
+                                    const QString& newFile, const QByteArray& newBytes)
+{
+    if (QString error = EventFile::makeFolder(mergedFolder()); !error.isEmpty()) {
+        return error;
+    }
+    const QString local = localURL();
+    const auto place = [&](const QString& file) {
+        if (file == local) {
+            return QStringLiteral("this-computer");
+        }
+        return file == oldFile && newFile != local ? QStringLiteral("previous-sync-folder")
+                                                   : QStringLiteral("sync-folder");
+    };
+    const QString moment = Clock::now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (const auto& [file, content] :
+         {std::pair{oldFile, oldBytes}, std::pair{newFile, newBytes}}) {
+        const QString name =
+            QStringLiteral("events.before-join-%1.%2.json").arg(moment, place(file));
+        QString target = QDir(mergedFolder()).filePath(name);
+        for (int n = 2; QFileInfo::exists(target); ++n) {
+            target = QDir(mergedFolder())
+                         .filePath(QStringLiteral("events.before-join-%1-%2.%3.json")
+                                       .arg(moment, QString::number(n), place(file)));
+        }
+        if (QString error = EventFile::write(target, content); !error.isEmpty()) {
+            return error;
+        }
+    }
+    return {};
 }
 
 bool EventStore::isWatching() const
@@ -209,11 +281,15 @@ bool EventStore::isReloadPending() const
 
 void EventStore::startFileSourceMonitoring()
 {
-    const QString file = currentEventFile();
+    // While the sync folder is away the watch waits for it to return (the
+    // local file is looked at by the 30 s check), and it is never made here:
+    // on an unmounted share that would fill the disk below it.
+    const QString file =
+        m_syncFolderAway ? QDir(m_syncFolder).filePath(kFileName) : currentEventFile();
     // Without the folder there is only the home folder to watch; a failure
     // here just means the watch sits higher up until the folder appears.
     // The local folder waits for the first save, as it always has.
-    if (file != localURL()) {
+    if (!m_syncFolderAway && file != localURL()) {
         (void)EventFile::makeFolder(QFileInfo(file).absolutePath());
     }
     m_fileWatch->start(file);
@@ -227,7 +303,7 @@ void EventStore::stopMonitoringICloud()
 
 void EventStore::handleRemoteChange()
 {
-    if (isOwnSaveOnDisk()) {
+    if (!m_syncFolderAway && isOwnSaveOnDisk()) {
         return;
     }
     // Restarting the timer folds a burst into one reload after its last event.

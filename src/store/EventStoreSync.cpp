@@ -7,6 +7,7 @@
 #include "EventJson.h"
 #include "EventMerge.h"
 #include "EventStore.h"
+#include "FileWatch.h"
 #include "StoreConsole.h"
 #include "Strings.h"
 #include "SyncBase.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QTimer>
 
 namespace {
 
@@ -52,11 +55,176 @@ QString EventStore::mergedFolder() const
     return QDir(m_homeDir).filePath(QStringLiteral(".kestrum/merged"));
 }
 
-void EventStore::setAbsorbsConflictCopies(bool absorbs)
+void EventStore::setKeepsInStep(bool keeps)
 {
-    m_absorbsConflictCopies = absorbs;
-    if (absorbs) {
+    m_keepsInStep = keeps;
+    if (keeps) {
+        followSyncFolder();
         absorbConflictCopies();
+        m_checkTimer->start();
+    } else {
+        m_checkTimer->stop();
+    }
+}
+
+void EventStore::checkFile()
+{
+    // One stat: a file that is still the version last read or written
+    // (or still missing) needs nothing more. While the sync folder is away
+    // a second one looks for it.
+    const bool changed = EventFile::stamp(m_knownFile) != m_knownStamp ||
+                         (m_syncFolderAway && QFileInfo(m_syncFolder).isDir());
+    if (changed && !m_reloadTimer->isActive()) {
+        m_reloadTimer->start();
+    }
+}
+
+void EventStore::reload()
+{
+    if (followSyncFolder()) {
+        // The list was just written to its new place.
+    } else if (m_unsaved && m_knownFile == currentEventFile()) {
+        // The change here is not on disk: the save merges the file's
+        // version into it (against the list last read) and writes both.
+        save();
+    } else {
+        load();
+    }
+    if (m_keepsInStep) {
+        absorbConflictCopies();
+    }
+}
+
+bool EventStore::followSyncFolder()
+{
+    const QString awayBase = SyncBase::awayPath(m_homeDir);
+    if (m_storageMethod != StorageMethod::iCloud || m_syncFolder.isEmpty()) {
+        // What was kept here while the folder was away is the local list now.
+        if (QFileInfo::exists(awayBase)) {
+            SyncBase::remove(awayBase);
+        }
+        setSyncFolderAway(false);
+        return false;
+    }
+    if (!m_keepsInStep) {
+        return false;
+    }
+    const bool wasAway = m_syncFolderAway;
+    if (!iCloudAvailable()) {
+        if (!wasAway) {
+            keepListHere();
+        }
+        setSyncFolderAway(true);
+    } else if (wasAway || QFileInfo::exists(awayBase)) {
+        bringListBack();
+    }
+    if (m_syncFolderAway == wasAway) {
+        return false;
+    }
+    // Away, the watch waits on the nearest folder above the sync folder.
+    m_fileWatch->stop();
+    startFileSourceMonitoring();
+    return true;
+}
+
+void EventStore::keepListHere()
+{
+    const QString local = localURL();
+    const QString awayBase = SyncBase::awayPath(m_homeDir);
+    if (!QFileInfo::exists(awayBase)) {
+        std::optional<QList<Event>> base = m_base;
+        if (m_knownFile == local && base) {
+            // At a start without the folder the local file may be weeks
+            // old: only the records the sync folder's list held too (as
+            // last read there) count as the past of the list kept here, so
+            // that what came later there is not taken for deleted here.
+            QSet<QUuid> synced;
+            for (const Event& event : SyncBase::read(syncBaseFile()).value_or(QList<Event>())) {
+                synced.insert(event.id);
+            }
+            base->removeIf([&](const Event& event) { return !synced.contains(event.id); });
+        }
+        QByteArray bytes = EventJson::encode(base.value_or(QList<Event>()));
+        if (bytes.isEmpty()) {
+            bytes = QByteArrayLiteral("[]");
+        }
+        // Without it the return merges by the union: nothing is lost, a
+        // delete may come back.
+        if (const QString error = SyncBase::write(awayBase, bytes); !error.isEmpty()) {
+            StoreConsole::printLine(QStringLiteral("Failed to save events: ") + error);
+        }
+    }
+    if (m_knownFile != local) {
+        // The local file holds the list from before the sync folder took
+        // it over: the current list replaces it rather than merging with it.
+        m_knownFile = local;
+        m_knownStamp = EventFile::stamp(local);
+        m_base.reset();
+        save();
+    }
+}
+
+void EventStore::bringListBack()
+{
+    const QString local = localURL();
+    const QString awayBase = SyncBase::awayPath(m_homeDir);
+    if (!m_syncFolderAway && m_knownFile != local) {
+        // A start with the folder back: the list kept here is in the local file.
+        const std::optional<EventFile::Stamp> stamp = EventFile::stamp(local);
+        const EventFile::ReadResult file = EventFile::read(local);
+        EventJson::DecodeResult decoded;
+        if (file.ok()) {
+            decoded = EventJson::decode(file.bytes, Clock::now());
+        }
+        if (const QString error = file.ok() ? decoded.error : file.error; !error.isEmpty()) {
+            StoreConsole::printLine(QStringLiteral("Failed to load events: ") + error);
+            QString reason = error;
+            while (reason.endsWith(u'.')) {
+                reason.chop(1);
+            }
+            setProblem(ProblemSource::reading,
+                       Strings::format("load_failed", {QDir::toNativeSeparators(local), reason}));
+            return;
+        }
+        if (file.exists) {
+            adoptEventsFromFile(decoded.events);
+            m_unsaved = true;
+            if (stamp) {
+                m_lastEditAt = QDateTime::fromMSecsSinceEpoch(stamp->modifiedNs / 1000000, Qt::UTC);
+            }
+        }
+    }
+    // The save merges the folder's file into the list against the list the
+    // one kept here came from.
+    m_knownFile = *iCloudURL();
+    m_knownStamp.reset();
+    m_base = SyncBase::read(awayBase);
+    m_syncFolderAway = false;
+    if (save()) {
+        SyncBase::remove(awayBase);
+    }
+}
+
+void EventStore::setSyncFolderAway(bool away)
+{
+    m_syncFolderAway = away;
+    const bool quiet = m_problemSource == ProblemSource::none ||
+                       m_problemSource == ProblemSource::notice ||
+                       m_problemSource == ProblemSource::away;
+    if (away && quiet) {
+        setProblem(ProblemSource::away, Strings::text("sync_folder_away"));
+    } else if (!away && m_problemSource == ProblemSource::away) {
+        setProblem(ProblemSource::none, {});
+    }
+}
+
+void EventStore::settleProblemAfterSave()
+{
+    // A merge on the way is told; nothing else is left to tell but a
+    // folder that is away.
+    setProblem(ProblemSource::notice, m_mergeNote);
+    if (m_syncFolderAway) {
+        setSyncFolderAway(true);
     }
 }
 
@@ -141,8 +309,10 @@ QString EventStore::syncBaseFile() const
 void EventStore::adoptEventsFromFile(const QList<Event>& events)
 {
     const QDateTime lastEdit = m_lastEditAt;
+    const bool unsaved = m_unsaved;
     setEvents(events);
     m_lastEditAt = lastEdit;
+    m_unsaved = unsaved;
 }
 
 void EventStore::rememberFileState(const QString& path,

@@ -1,5 +1,6 @@
 #include "EventJson.h"
 #include "StoreTestSupport.h"
+#include "WithoutRootOverride.h"
 
 #include <QtTest>
 
@@ -124,6 +125,163 @@ private slots:
         QCOMPARE(decodeFile(m_home->cloudFile()).size(), 3);
     }
 
+    // A reload replaces the list when everything here is on disk, and merges
+    // the file into it while a change here is not (its save failed).
+    void reloadMergesWhileAChangeHereIsUnsaved_data()
+    {
+        QTest::addColumn<bool>("saveFails");
+        QTest::addColumn<QStringList>("expected");
+        // The other computer had read B, deleted it and added C.
+        QTest::addRow("saved: the file's list") << false << QStringList{"A", "C"};
+        QTest::addRow("save failed: merged") << true << QStringList{"A", "B here", "C"};
+    }
+
+    void reloadMergesWhileAChangeHereIsUnsaved()
+    {
+        QFETCH(bool, saveFails);
+        QFETCH(QStringList, expected);
+        useSyncFolder();
+        const Event a = dateEvent(QStringLiteral("A"), utc(2027, 1, 1), 0);
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), EventJson::encode({a})));
+        auto store = m_home->makeStore();
+        store->setReloadDelay(0);
+        const Event b = dateEvent(QStringLiteral("B here"), utc(2027, 2, 1));
+        if (saveFails) {
+            ReadOnlyFolder folder(m_home->syncFolder());
+            WithoutRootOverride asUser;
+            QVERIFY(!store->add(b));
+        } else {
+            QVERIFY(store->add(b));
+        }
+        QCOMPARE(store->hasUnsavedChange(), saveFails);
+        QVERIFY(TempHome::replaceFile(
+            m_home->cloudFile(),
+            EventJson::encode({a, dateEvent(QStringLiteral("C"), utc(2027, 3, 1), 1)})));
+
+        QTRY_COMPARE(sortedNames(store->events()), expected);
+        QCOMPARE(sortedNames(decodeFile(m_home->cloudFile())), expected);
+        QVERIFY(!store->hasUnsavedChange());
+        QVERIFY(store->problem().isEmpty() || store->problemIsNotice());
+    }
+
+    // The stamp check sees a change that no watch told of, at the cost of
+    // one stat when there is none.
+    void checkFileSeesAnUntoldChange()
+    {
+        useSyncFolder();
+        QVERIFY(TempHome::writeFile(
+            m_home->cloudFile(),
+            EventJson::encode({dateEvent(QStringLiteral("A"), utc(2027, 1, 1), 0)})));
+        auto store = m_home->makeStore();
+        store->setReloadDelay(60000);
+        store->checkFile();
+        QVERIFY(!store->isReloadPending());
+
+        // No event loop runs in between: the watch has not told it yet.
+        QVERIFY(TempHome::replaceFile(
+            m_home->cloudFile(),
+            EventJson::encode({dateEvent(QStringLiteral("B"), utc(2027, 2, 1), 0)})));
+        QVERIFY(!store->isReloadPending());
+        store->checkFile();
+        QVERIFY(store->isReloadPending());
+        store->setReloadDelay(0);
+        store->checkFile();
+        QTRY_COMPARE(names(store->events()), QStringList{"B"});
+    }
+
+    // The sync folder goes away and comes back: the list shown stays, edits
+    // made meanwhile are kept on this computer and merged into the folder's
+    // file when it returns, with what the other computer did meanwhile.
+    void syncFolderAwayAndBack_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("atStart");
+        QTest::addColumn<QStringList>("localAtStart");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList merged{"B", "C there", "D here", "E there"};
+        QTest::addRow("removed while running") << "remove" << false << QStringList() << merged;
+        QTest::addRow("renamed while running") << "rename" << false << QStringList() << merged;
+        // The local file is the one from before the sync folder took the list.
+        QTest::addRow("missing at start") << "rename" << true << QStringList{"A"} << merged;
+        QTest::addRow("missing at start, an add there by the command line")
+            << "rename" << true << QStringList{"A", "X"} << (merged + QStringList{"X"});
+    }
+
+    void syncFolderAwayAndBack()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, atStart);
+        QFETCH(QStringList, localAtStart);
+        QFETCH(QStringList, expected);
+        useSyncFolder();
+        QHash<QString, Event> all;
+        for (const char* name : {"A", "B", "C", "E there", "X"}) {
+            all.insert(QString::fromUtf8(name),
+                       dateEvent(QString::fromUtf8(name), utc(2027, 1, 1), all.size()));
+        }
+        const auto listOf = [&](const QStringList& list) {
+            QList<Event> events;
+            for (const QString& name : list) {
+                events.append(all.value(name));
+            }
+            return events;
+        };
+        QVERIFY(TempHome::writeFile(m_home->localFile(), EventJson::encode(listOf(localAtStart))));
+        QVERIFY(
+            TempHome::writeFile(m_home->cloudFile(), EventJson::encode(listOf({"A", "B", "C"}))));
+        const QString elsewhere = m_home->path(QStringLiteral("Sync.away"));
+        const auto goAway = [&] {
+            return how == "remove" ? QDir(m_home->syncFolder()).removeRecursively()
+                                   : QDir().rename(m_home->syncFolder(), elsewhere);
+        };
+
+        auto store = m_home->makeStore();
+        store->setReloadDelay(0);
+        store->setKeepsInStep(true);
+        QCOMPARE(names(store->events()), (QStringList{"A", "B", "C"}));
+        if (atStart) {
+            store.reset();
+            QVERIFY(goAway());
+            store = m_home->makeStore();
+            store->setReloadDelay(0);
+            store->setKeepsInStep(true);
+            QCOMPARE(names(store->events()), localAtStart);
+        } else {
+            QVERIFY(goAway());
+            QTRY_VERIFY(store->isSyncFolderAway());
+            // Never the older local file: the list shown stays, and is kept here.
+            QCOMPARE(names(store->events()), (QStringList{"A", "B", "C"}));
+            QCOMPARE(decodeFile(m_home->localFile()), store->events());
+        }
+        QVERIFY(store->isSyncFolderAway());
+        const QString away =
+            QStringLiteral("Sync folder not available: changes are kept on this computer");
+        QCOMPARE(store->problem(), away);
+        QVERIFY(store->problemIsNotice());
+
+        QVERIFY(store->deleteEvent(all.value("A")));
+        QVERIFY(store->add(dateEvent(QStringLiteral("D here"), utc(2027, 4, 1))));
+        QCOMPARE(decodeFile(m_home->localFile()), store->events());
+        QCOMPARE(store->problem(), away);
+        QVERIFY(!QFileInfo::exists(m_home->syncFolder())); // never made here
+
+        // Meanwhile the other computer renamed C and added E.
+        Event cThere = all.value("C");
+        cThere.name = QStringLiteral("C there");
+        const QByteArray there =
+            EventJson::encode(listOf({"A", "B"}) + QList<Event>{cThere, all.value("E there")});
+        // It comes back whole, as a disk or a share is mounted.
+        QVERIFY(TempHome::writeFile(elsewhere + "/events.json", there));
+        QVERIFY(QDir().rename(elsewhere, m_home->syncFolder()));
+        QTRY_VERIFY(!store->isSyncFolderAway());
+        QTRY_COMPARE(sortedNames(store->events()), expected);
+        QCOMPARE(sortedNames(decodeFile(m_home->cloudFile())), expected);
+        QVERIFY2(store->problem().startsWith("Merged changes from another computer: "),
+                 qPrintable(store->problem()));
+        QVERIFY(!QFileInfo::exists(m_home->path(".kestrum/sync-away-base.json")));
+        QCOMPARE(store->watchedFile(), m_home->cloudFile());
+    }
+
     // What cannot be read is not merged: it is kept aside, said once, and
     // the save goes on with the list here.
     void anUnreadableOutsideChangeIsKeptAside()
@@ -173,7 +331,7 @@ private slots:
 
         auto store = m_home->makeStore();
         QCOMPARE(names(store->events()), (QStringList{"Shared", "There"}));
-        store->setAbsorbsConflictCopies(true);
+        store->setKeepsInStep(true);
 
         // A copy is no later version: nothing in the file counts as deleted.
         const QStringList all{"Only in the copy", "Shared", "There"};
@@ -217,7 +375,7 @@ private slots:
         older.close();
 
         auto store = m_home->makeStore();
-        store->setAbsorbsConflictCopies(true);
+        store->setKeepsInStep(true);
         const QString winner = copyIsLater ? inCopy.name : inFile.name;
         QCOMPARE(names(store->events()), QStringList{winner});
         QCOMPARE(names(decodeFile(m_home->cloudFile())), QStringList{winner});
@@ -234,7 +392,7 @@ private slots:
 
         auto store = m_home->makeStore();
         StdoutCapture out;
-        store->setAbsorbsConflictCopies(true);
+        store->setKeepsInStep(true);
         QCOMPARE(out.count("Failed to merge a conflict copy: "), 1);
         QVERIFY(out.text().contains(QFileInfo(copy).fileName()));
         QVERIFY2(store->problem().startsWith("The conflict copy “" + copy + "” could not be read"),

@@ -297,27 +297,82 @@ private slots:
         QCOMPARE(m_home->settings().value("storageMethod").toString(), QStringLiteral("iCloud"));
     }
 
-    void theOldPlaceWins_data()
+    // A list already in the new place (another computer's, or this one's
+    // from before) is joined with the one brought: the union by id, both
+    // kept as they were in the merged folder, and the panel's line tells it.
+    void aListAlreadyThereIsJoined_data()
     {
-        QTest::addColumn<bool>("toCloud");
-        QTest::addRow("local to iCloud") << true;
-        QTest::addRow("iCloud to local") << false;
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("note");
+        QTest::addRow("local to sync folder")
+            << "iCloud"
+            << "Joined the list in the sync folder: 2 events here + 3 there";
+        QTest::addRow("sync folder to local")
+            << "local"
+            << "Joined the list on this computer: 2 events from the sync folder + 3 here";
+        QTest::addRow("sync folder to another")
+            << "other"
+            << "Joined the list in the sync folder: 2 events here + 3 there";
     }
 
-    void theOldPlaceWins()
+    void aListAlreadyThereIsJoined()
     {
-        QFETCH(bool, toCloud);
+        QFETCH(QString, to);
+        QFETCH(QString, note);
         m_home->makeSyncFolder();
-        const QString oldFile = toCloud ? m_home->localFile() : m_home->cloudFile();
-        const QString newFile = toCloud ? m_home->cloudFile() : m_home->localFile();
-        QVERIFY(TempHome::writeFile(oldFile, bytes(list("old"))));
-        QVERIFY(TempHome::writeFile(newFile, bytes(list("new", 3))));
-        m_home->settings().setValue("storageMethod", toCloud ? "local" : "iCloud");
+        const QString other = m_home->path("Other sync/events.json");
+        const QString oldFile = to == "iCloud" ? m_home->localFile() : m_home->cloudFile();
+        const QString newFile = to == "iCloud"  ? m_home->cloudFile()
+                                : to == "local" ? m_home->localFile()
+                                                : other;
+        QList<Event> there = list("there", 3);
+        there[0] = list("here", 1).at(0); // one shared id: the new place's record wins
+        there[0].name = QStringLiteral("shared, as there");
+        QVERIFY(TempHome::writeFile(oldFile, bytes(list("here", 2))));
+        QVERIFY(TempHome::writeFile(newFile, bytes(there)));
+        m_home->settings().setValue("storageMethod", to == "iCloud" ? "local" : "iCloud");
         auto store = m_home->makeStore();
-        store->switchStorage(toCloud ? StorageMethod::iCloud : StorageMethod::local);
-        QCOMPARE(TempHome::readFile(newFile), bytes(list("old")));
-        QCOMPARE(TempHome::readFile(oldFile), bytes(list("old")));
-        QCOMPARE(store->events(), list("old"));
+        StdoutCapture out;
+        if (to == "other") {
+            QCOMPARE(store->setSyncFolder(QFileInfo(other).absolutePath()), QString());
+        } else {
+            store->switchStorage(to == "iCloud" ? StorageMethod::iCloud : StorageMethod::local);
+        }
+
+        const QStringList joined{"here1", "shared, as there", "there1", "there2"};
+        QStringList shown = names(store->events());
+        shown.sort();
+        QCOMPARE(shown, joined);
+        QCOMPARE(store->events(),
+                 EventJson::decode(TempHome::readFile(newFile), Clock::now()).events);
+        QCOMPARE(TempHome::readFile(oldFile), bytes(list("here", 2)));
+        QCOMPARE(store->problem(), note);
+        QVERIFY(store->problemIsNotice());
+        QVERIFY(out.text().contains(note));
+        // Both lists as they were, kept on this computer.
+        const QDir merged(store->mergedFolder());
+        QStringList kept;
+        for (const QString& name : merged.entryList(QDir::Files, QDir::Name)) {
+            kept.append(QString::fromUtf8(TempHome::readFile(merged.filePath(name))));
+        }
+        kept.sort();
+        QStringList expected{QString::fromUtf8(bytes(list("here", 2))),
+                             QString::fromUtf8(bytes(there))};
+        expected.sort();
+        QCOMPARE(kept, expected);
+    }
+
+    // Nothing to join: an empty list or the same one is just replaced.
+    void theSameListIsNoJoin()
+    {
+        m_home->makeSyncFolder();
+        QVERIFY(TempHome::writeFile(m_home->localFile(), bytes(list("same", 2))));
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), bytes(list("same", 2))));
+        auto store = m_home->makeStore();
+        store->switchStorage(StorageMethod::iCloud);
+        QCOMPARE(store->events(), list("same", 2));
+        QCOMPARE(store->problem(), QString());
+        QVERIFY(!QFileInfo::exists(store->mergedFolder()));
     }
 
     void aCloudFileIsAdoptedWhenThereIsNoLocalOne()

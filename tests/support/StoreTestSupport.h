@@ -98,6 +98,24 @@ private:
     std::unique_ptr<QSettings> m_settings;
 };
 
+// Takes away the write permission of a folder while it lives (together with
+// WithoutRootOverride when the tests run as root).
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString& path) : m_path(path), m_saved(QFile::permissions(path))
+    {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    ~ReadOnlyFolder() { QFile::setPermissions(m_path, m_saved); }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+private:
+    QString m_path;
+    QFileDevice::Permissions m_saved;
+};
+
 // Sends standard output to a temporary file while it lives, so that tests can
 // read the store's one-line messages. What it caught is echoed when it ends,
 // so a failure report printed meanwhile is not lost.

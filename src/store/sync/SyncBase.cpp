@@ -21,6 +21,11 @@ QString SyncBase::path(const QString& homeDir)
     return QDir(homeDir).filePath(QStringLiteral(".kestrum/sync-base.json"));
 }
 
+QString SyncBase::awayPath(const QString& homeDir)
+{
+    return QDir(homeDir).filePath(QStringLiteral(".kestrum/sync-away-base.json"));
+}
+
 std::optional<QList<Event>> SyncBase::read(const QString& path)
 {
     QFile file(path);

@@ -19,6 +19,12 @@ public:
     // ".kestrum/sync-base.json" in `homeDir`, next to the local event file.
     [[nodiscard]] static QString path(const QString& homeDir);
 
+    // ".kestrum/sync-away-base.json" in `homeDir`: while the sync folder is
+    // away, the list that the one kept on this computer comes from, the base
+    // of the merge when the folder returns. Its presence says that the local
+    // file holds that kept list.
+    [[nodiscard]] static QString awayPath(const QString& homeDir);
+
     // The list kept at `path`; none when there is none or it cannot be read
     // (the merge then takes the union and deletes nothing).
     [[nodiscard]] static std::optional<QList<Event>> read(const QString& path);
