@@ -54,6 +54,28 @@ const char kAdd[] =
     "Bad input (no name, a day that does not exist, an unknown unit) is one line on\n"
     "standard error and exit code 2; nothing is written.\n";
 
+const char kExport[] =
+    "Usage: kestrum export [--ics] FILE\n"
+    "Writes the event list to FILE (replaced atomically), as the settings' export does.\n"
+    "\n"
+    "  --ics             An iCalendar file (RFC 5545) for other calendars instead of\n"
+    "                    the JSON event list: one VEVENT per event, all-day at local\n"
+    "                    midnight, repeats as RRULE or as the listed days, reminders\n"
+    "                    as alarms.\n";
+
+const char kImport[] =
+    "Usage: kestrum import FILE\n"
+    "Reads FILE, told apart by its content, and prints the result line.\n"
+    "\n"
+    "  An event list (.json) replaces the list, as the settings' import does.\n"
+    "  A calendar (.ics) or contacts (.vcf: birthdays and anniversaries) add their\n"
+    "  events; an event already in the list (same id or UID) is skipped, so the same\n"
+    "  file imported twice adds nothing twice: \"12 imported, 2 simplified, 1 skipped\".\n"
+    "\n"
+    "A file that cannot be taken whole (over 64 MiB, neither format, a malformed line,\n"
+    "an event without a start or a date outside the years 1 to 9999) is one line on\n"
+    "standard error and exit code 1; nothing is imported.\n";
+
 } // namespace
 
 QString SubcommandHelp::text(const QString& command)
@@ -66,6 +88,12 @@ QString SubcommandHelp::text(const QString& command)
     }
     if (command == QLatin1String("progress")) {
         return QString::fromUtf8(kProgress) + QString::fromUtf8(kNow);
+    }
+    if (command == QLatin1String("export")) {
+        return QString::fromUtf8(kExport);
+    }
+    if (command == QLatin1String("import")) {
+        return QString::fromUtf8(kImport);
     }
     return QString::fromUtf8(kAdd);
 }

@@ -3,6 +3,7 @@
 #include "AddCommand.h"
 #include "CliContext.h"
 #include "CliOutput.h"
+#include "ExchangeCommands.h"
 #include "ListCommand.h"
 #include "NextCommand.h"
 #include "ProgressCommand.h"
@@ -12,7 +13,8 @@
 bool Subcommands::handles(const QString& name)
 {
     return name == QLatin1String("next") || name == QLatin1String("list") ||
-           name == QLatin1String("progress") || name == QLatin1String("add");
+           name == QLatin1String("progress") || name == QLatin1String("add") ||
+           name == QLatin1String("export") || name == QLatin1String("import");
 }
 
 int Subcommands::run(int argc, char** argv)
@@ -35,6 +37,12 @@ int Subcommands::run(int argc, char** argv)
     }
     if (command == QLatin1String("progress")) {
         return ProgressCommand::run(arguments);
+    }
+    if (command == QLatin1String("export")) {
+        return ExchangeCommands::runExport(arguments);
+    }
+    if (command == QLatin1String("import")) {
+        return ExchangeCommands::runImport(arguments);
     }
     return AddCommand::run(arguments);
 }

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 // The subcommands of `kestrum` for status bars and scripts: next, list,
-// progress and add. They need no display and create no GUI object (a
+// progress, add, export and import. They need no display and create no GUI object (a
 // QCoreApplication at most), never hand over to a
 // running instance, and read the app's own settings and event file.
 namespace Subcommands {

@@ -34,7 +34,7 @@ ImportResult decode(QByteArrayView bytes, const QDateTime& readTime)
     using Format = ImportResult::Format;
     if (bytes.size() > kMaxBytes) {
         return ImportResult::failure(
-            Format::eventList,
+            Format::unknown,
             QStringLiteral("The file is larger than the limit of %1 MiB; it was not read.")
                 .arg(kMaxBytes / (1024 * 1024)));
     }
@@ -56,7 +56,7 @@ ImportResult decode(QByteArrayView bytes, const QDateTime& readTime)
         result.events = decoded.events;
         return result;
     }
-    return ImportResult::failure(Format::eventList,
+    return ImportResult::failure(Format::unknown,
                                  QStringLiteral("The file is neither an event list (.json), a "
                                                 "calendar (.ics) nor contacts (.vcf)."));
 }

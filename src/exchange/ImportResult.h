@@ -11,7 +11,8 @@
 // A file is taken whole or not at all: with an error there are no events.
 struct ImportResult
 {
-    enum class Format { eventList, calendar, contacts };
+    // unknown: a file refused before its format was known.
+    enum class Format { eventList, calendar, contacts, unknown };
 
     Format format = Format::eventList;
     // In the file's order, each with a stable id (the file's own, or one

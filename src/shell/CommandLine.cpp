@@ -26,7 +26,8 @@ CommandLine::Outcome CommandLine::parse(const QStringList& arguments, QTextStrea
         // Written here rather than by helpText(), which needs an application
         // object: main() has none yet when it reads the options.
         out << "Usage: kestrum [options]\n"
-            << "       kestrum next|list|progress|add ... (see 'kestrum next --help')\n"
+            << "       kestrum next|list|progress|add|export|import ... (see 'kestrum next "
+               "--help')\n"
             << parser.applicationDescription() << "\n\n"
             << "Options:\n"
             << "  -h, --help     Displays help on the command line options.\n"
@@ -38,6 +39,8 @@ CommandLine::Outcome CommandLine::parse(const QStringList& arguments, QTextStrea
             << "  list           Every event, as lines or JSON (--json).\n"
             << "  progress       How far the year, quarter, month, week and day have run.\n"
             << "  add NAME DATE  Adds an event; a running Kestrum shows it at once.\n"
+            << "  export FILE    Writes the events as JSON, or as iCalendar with --ics.\n"
+            << "  import FILE    Reads events (JSON), a calendar (.ics) or contacts (.vcf).\n"
             << Qt::flush;
         return Outcome::exitOk;
     }

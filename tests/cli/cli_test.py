@@ -425,7 +425,7 @@ def scenario_follow_pipe():
 def scenario_help():
     home = Home()
     try:
-        for command in ("next", "list", "progress", "add"):
+        for command in ("next", "list", "progress", "add", "export", "import"):
             _, out, err = home.run(command, "--help", check_rc=0)
             assert out.startswith("Usage: kestrum " + command) and err == "", (command, out)
             rc, out, err = home.run(command, "--frobnicate")
@@ -441,6 +441,55 @@ def scenario_help():
             assert args[-2] in err or args[-1] in err, (args, err)
     finally:
         home.close()
+
+
+def scenario_exchange():
+    """The fixture's list as a calendar, read into another home twice (added
+    once), contacts added next to it, a bad file refused whole."""
+    home, other = Home(), Home(events=None)
+    try:
+        ics = os.path.join(home.root, "out", "kestrum.ics")
+        os.makedirs(os.path.dirname(ics))
+        home.run("export", "--ics", ics, check_rc=0)
+        with open(ics, "rb") as stream:
+            data = stream.read()
+        assert data.startswith(b"BEGIN:VCALENDAR\r\n") and b"SUMMARY:Rent\r\n" in data, data[:200]
+        events = data.count(b"BEGIN:VEVENT")
+        assert events == 6, events
+
+        _, out, err = other.run("import", ics, check_rc=0)
+        assert out == "%d imported, 0 simplified, 0 skipped\n" % events, (out, err)
+        _, out, _ = other.run("import", ics, check_rc=0)
+        assert out == "0 imported, 0 simplified, %d skipped\n" % events, out
+        _, listed, _ = other.run("list", "--json", "--now", "2027-03-10T12:00", check_rc=0)
+        _, original, _ = home.run("list", "--json", "--now", "2027-03-10T12:00", check_rc=0)
+        def names(text):
+            return sorted((e["name"], e["next"], e["repeat"], e["reminder"])
+                          for e in json.loads(text)["events"])
+        assert names(listed) == names(original) and len(names(listed)) == events, listed
+
+        vcf = os.path.join(other.root, "contacts.vcf")
+        with open(vcf, "w") as stream:
+            stream.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ada\r\nBDAY:--1210\r\nEND:VCARD\r\n")
+        _, out, _ = other.run("import", vcf, check_rc=0)
+        assert out == "1 imported, 0 simplified, 0 skipped\n", out
+        _, listed, _ = other.run("list", "--json", "--now", "2027-03-10T12:00", check_rc=0)
+        ada = [e for e in json.loads(listed)["events"] if e["name"] == "Ada"]
+        assert ada and ada[0]["icon"] == "🎂" and ada[0]["repeat"] == "yearly", ada
+
+        before = open(other.file, "rb").read()
+        bad = os.path.join(other.root, "bad.ics")
+        with open(bad, "w") as stream:
+            stream.write("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:x\r\nSUMMARY:Lunch\r\n"
+                         "END:VEVENT\r\nEND:VCALENDAR\r\n")
+        rc, out, err = other.run("import", bad)
+        assert (rc, out) == (1, "") and "no start date" in err and len(err.splitlines()) == 1, err
+        assert open(other.file, "rb").read() == before
+        rc, _, err = other.run("import", os.path.join(other.root, "missing.vcf"))
+        assert rc == 1 and "no file" in err, err
+    finally:
+        home.close()
+        other.close()
 
 
 globals()["scenario_" + SCENARIO]()

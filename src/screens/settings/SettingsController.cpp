@@ -5,6 +5,8 @@
 #include "EventFile.h"
 #include "EventJson.h"
 #include "EventStore.h"
+#include "IcsExport.h"
+#include "ImportFile.h"
 #include "LocaleText.h"
 #include "PanelDialogs.h"
 #include "PopoverHost.h"
@@ -23,6 +25,17 @@ namespace {
 QString jsonFilter()
 {
     return Strings::text("json_files") + QStringLiteral(" (*.json)");
+}
+
+QString calendarFilter()
+{
+    return Strings::text("calendar_files") + QStringLiteral(" (*.ics)");
+}
+
+// The import tells the formats apart by content; the filter only helps.
+QString importFilter()
+{
+    return Strings::text("import_files") + QStringLiteral(" (*.json *.ics *.ical *.vcf *.vcard)");
 }
 
 } // namespace
@@ -198,6 +211,22 @@ void SettingsController::exportJSON()
                        [this, bytes](const QString& path) { writeExport(path, bytes); });
 }
 
+void SettingsController::exportCalendar()
+{
+    if (!m_store) {
+        return;
+    }
+    const QByteArray bytes = IcsExport::encode(m_store->events(), Clock::now());
+    PanelDialogs::Request request;
+    request.kind = PanelDialogs::Kind::SaveFile;
+    request.title = Strings::text("export_calendar");
+    request.nameFilter = calendarFilter();
+    request.proposedName = QStringLiteral("kestrum.ics");
+    request.defaultSuffix = QStringLiteral("ics");
+    PanelDialogs::open(request, this,
+                       [this, bytes](const QString& path) { writeExport(path, bytes); });
+}
+
 void SettingsController::writeExport(const QString& path, const QByteArray& bytes)
 {
     if (path.isEmpty()) {
@@ -223,7 +252,7 @@ void SettingsController::importJSON()
     PanelDialogs::Request request;
     request.kind = PanelDialogs::Kind::OpenFile;
     request.title = Strings::text("import_json");
-    request.nameFilter = jsonFilter();
+    request.nameFilter = importFilter();
     PanelDialogs::open(request, this, [this](const QString& path) { readImport(path); });
 }
 
@@ -233,17 +262,36 @@ void SettingsController::readImport(const QString& path)
         return;
     }
     const EventFile::ReadResult file = EventFile::read(path);
-    const EventJson::DecodeResult decoded = file.exists && file.ok()
-                                                ? EventJson::decode(file.bytes, Clock::now())
-                                                : EventJson::DecodeResult{{}, file.error};
-    if (!file.exists || !decoded.ok()) {
+    if (!file.exists) {
         showStatus(Strings::text("import_failed"), true);
         return;
     }
-    // A plain replacement: the file's records as they are, duplicates too.
-    m_store->setEvents(decoded.events);
+    if (!file.ok()) {
+        showStatus(Strings::format("import_failed_reason", {file.error}), true);
+        return;
+    }
+    const ImportResult result = ImportFile::decode(file.bytes, Clock::now());
+    if (!result.ok()) {
+        // An event list that does not decode keeps its own plain message.
+        showStatus(result.format == ImportResult::Format::eventList
+                       ? Strings::text("import_failed")
+                       : Strings::format("import_failed_reason", {result.error}),
+                   true);
+        return;
+    }
+    // An event list replaces the list, records as they are, duplicates too;
+    // a calendar or contacts add to it.
+    const ImportOutcome outcome =
+        applyImport(m_store->events(), result, m_store->nextManualSortOrder());
+    m_store->setEvents(outcome.events);
     const bool saved = m_store->save();
-    showStatus(Strings::text(saved ? "imported" : "import_save_failed"), !saved);
+    if (!saved) {
+        showStatus(Strings::text("import_save_failed"), true);
+        return;
+    }
+    showStatus(result.format == ImportResult::Format::eventList ? Strings::text("imported")
+                                                                : outcome.summary(),
+               false);
 }
 
 void SettingsController::showStatus(const QString& message, bool isError)

@@ -71,6 +71,10 @@ public:
     // the dialog closes, if this screen is still there.
     Q_INVOKABLE void chooseSyncFolder();
     Q_INVOKABLE void exportJSON();
+    // The list as an iCalendar file for other calendars.
+    Q_INVOKABLE void exportCalendar();
+    // An event list (replacing the list), a calendar or contacts (adding
+    // to it), told apart by the file's content.
     Q_INVOKABLE void importJSON();
     Q_INVOKABLE void showStatus(const QString& message, bool isError);
     // Looks at the file system again (a sync folder may have appeared).

@@ -134,6 +134,13 @@ Item {
                 onClicked: settingsController.exportJSON()
             }
             SettingActionRow {
+                objectName: "exportCalendarRow"
+                width: parent.width
+                icon: "calendar"
+                label: Tr.text("export_calendar")
+                onClicked: settingsController.exportCalendar()
+            }
+            SettingActionRow {
                 objectName: "importRow"
                 width: parent.width
                 icon: "square.and.arrow.down"

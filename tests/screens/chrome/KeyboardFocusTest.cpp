@@ -142,8 +142,8 @@ private slots:
         QTest::addRow("settings") << "settings" << false
                                   << QStringList{text("back"),        text("launch_at_login"),
                                                  text("remind_at"),   text("choose_sync_folder"),
-                                                 text("export_json"), text("import_json"),
-                                                 text("quit_app")};
+                                                 text("export_json"), text("export_calendar"),
+                                                 text("import_json"), text("quit_app")};
     }
 
     void tabVisitsEveryControlInReadingOrder()

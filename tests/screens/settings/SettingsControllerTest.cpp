@@ -356,18 +356,30 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content"); // empty: no file at all
         QTest::addColumn<bool>("unreadable");
-        QTest::addRow("an object") << QByteArray("{\"name\": \"x\"}") << false;
+        QTest::addColumn<QString>("says"); // the start of the status line
+        const QString invalid = QStringLiteral("Import failed: not a valid event file");
+        QTest::addRow("an object") << QByteArray("{\"name\": \"x\"}") << false << invalid;
         QTest::addRow("a record without its id")
-            << QByteArray("[{\"name\": \"x\", \"date\": \"2027-01-01T00:00:00Z\"}]") << false;
-        QTest::addRow("not JSON") << QByteArray("name,date\nx,2027-01-01\n") << false;
-        QTest::addRow("no such file") << QByteArray() << false;
-        QTest::addRow("cannot be read") << EventJson::encode(sample()) << true;
+            << QByteArray("[{\"name\": \"x\", \"date\": \"2027-01-01T00:00:00Z\"}]") << false
+            << invalid;
+        QTest::addRow("neither format")
+            << QByteArray("name,date\nx,2027-01-01\n") << false
+            << "Import failed: The file is neither an event list (.json), a calendar (.ics) nor "
+               "contacts (.vcf).";
+        QTest::addRow("a calendar event without a start")
+            << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Lunch\r\n"
+                          "END:VEVENT\r\nEND:VCALENDAR\r\n")
+            << false << "Import failed: The event “Lunch” has no start date (DTSTART).";
+        QTest::addRow("no such file") << QByteArray() << false << invalid;
+        QTest::addRow("cannot be read")
+            << EventJson::encode(sample()) << true << "Import failed: The file “";
     }
 
     void importFailures()
     {
         QFETCH(QByteArray, content);
         QFETCH(bool, unreadable);
+        QFETCH(QString, says);
         m_store->setEvents(sample().mid(0, 1));
         QVERIFY(m_store->save());
         const QByteArray before = TempHome::readFile(m_home->localFile());
@@ -383,8 +395,8 @@ private slots:
             WithoutRootOverride asUser;
             controller->importJSON();
         }
-        QCOMPARE(controller->statusMessage(),
-                 QStringLiteral("Import failed: not a valid event file"));
+        QVERIFY2(controller->statusMessage().startsWith(says),
+                 qPrintable(controller->statusMessage()));
         QVERIFY(controller->statusIsError());
         QCOMPARE(m_store->events(), sample().mid(0, 1));
         QCOMPARE(TempHome::readFile(m_home->localFile()), before);
@@ -408,6 +420,44 @@ private slots:
         controller->importJSON();
         QCOMPARE(m_store->events(), twins);
         QCOMPARE(controller->statusMessage(), QStringLiteral("Events imported"));
+    }
+
+    void calendarExportThenImportAddsOnce()
+    {
+        m_store->setEvents(sample());
+        QVERIFY(m_store->save());
+        auto controller = makeController();
+        m_answer = m_home->path("kestrum.ics");
+        controller->exportCalendar();
+        QCOMPARE(m_requests.last().kind, PanelDialogs::Kind::SaveFile);
+        QCOMPARE(m_requests.last().proposedName, QStringLiteral("kestrum.ics"));
+        QCOMPARE(m_requests.last().defaultSuffix, QStringLiteral("ics"));
+        QCOMPARE(m_requests.last().nameFilter, QStringLiteral("Calendar files (*.ics)"));
+        QCOMPARE(controller->statusMessage(), QStringLiteral("Events exported"));
+        QVERIFY(TempHome::readFile(m_answer).startsWith("BEGIN:VCALENDAR\r\n"));
+
+        // Into a list that holds one of them already: the other two come in,
+        // at the end of the manual order.
+        Event own = dateEvent(QStringLiteral("Own"), utc(2027, 6, 1), 7);
+        m_store->setEvents({sample()[1], own});
+        controller->importJSON();
+        QVERIFY(m_requests.last().nameFilter.contains(QLatin1String("*.ics")));
+        QVERIFY(m_requests.last().nameFilter.contains(QLatin1String("*.vcf")));
+        QCOMPARE(controller->statusMessage(),
+                 QStringLiteral("2 imported, 0 simplified, 1 skipped"));
+        QVERIFY(!controller->statusIsError());
+        QStringList names;
+        for (const Event& event : m_store->events()) {
+            names << event.name + u'@' + QString::number(event.manualSortOrder);
+        }
+        QCOMPARE(names, (QStringList{"Event 1@1", "Own@7", "Event 0@8", "Event 2@9"}));
+        QCOMPARE(EventJson::decode(TempHome::readFile(m_home->localFile()), Clock::now()).events,
+                 m_store->events());
+
+        controller->importJSON();
+        QCOMPARE(controller->statusMessage(),
+                 QStringLiteral("0 imported, 0 simplified, 3 skipped"));
+        QCOMPARE(m_store->events().size(), 4);
     }
 
     void anImportThatCannotBeSavedSaysSo()
