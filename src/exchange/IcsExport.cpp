@@ -78,7 +78,7 @@ void writeRecurrence(Writer& out, const Event& event, bool allDay, qint64 todayD
     const qint64 from = std::max(calendar.dayOf(start), todayDay);
     const Gregorian::Date first = Gregorian::fromJulianDay(from);
     const qint64 to = Gregorian::julianDay({first.year + kListedYears, first.month, 1});
-    if (IcsRecurrenceFit::ruleFits(event, from, to)) {
+    if (IcsRecurrenceFit::fits(event, from)) {
         out.line("RRULE:FREQ=" + frequency(event.repeatRule));
         return;
     }

@@ -157,4 +157,25 @@ bool ruleFits(const Event& event, qint64 fromDay, qint64 toDay)
     return true;
 }
 
+bool fits(const Event& event, qint64 fromDay)
+{
+    if (!isAllDay(event)) {
+        const Gregorian::Date from = Gregorian::fromJulianDay(fromDay);
+        return ruleFits(event, fromDay, Gregorian::julianDay({from.year + 4, from.month, 1}));
+    }
+    const Gregorian::Date date =
+        Gregorian::fromJulianDay(LocalCalendar::current().dayOf(event.date.toMSecsSinceEpoch()));
+    switch (event.repeatRule) {
+    case EventRepeat::monthly:
+        return date.day <= 28;
+    case EventRepeat::yearly:
+        return !(date.month == 2 && date.day == 29);
+    case EventRepeat::daily:
+    case EventRepeat::weekly:
+    case EventRepeat::noRepeat:
+        break;
+    }
+    return true;
+}
+
 } // namespace IcsRecurrenceFit

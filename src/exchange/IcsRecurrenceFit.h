@@ -28,4 +28,11 @@ namespace IcsRecurrenceFit {
 // True when the RRULE gives exactly the panel's days over [fromDay, toDay).
 [[nodiscard]] bool ruleFits(const Event& event, qint64 fromDay, qint64 toDay);
 
+// Whether the RRULE gives the panel's days from `fromDay` on. An all-day
+// rule steps local dates as the panel does, so only the days a month or
+// year may lack (the 29th to 31st, 29 February) tell them apart. A timed
+// rule keeps the UTC time, so the clock changes decide: the zone's rules
+// repeat every year, and four years hold every kind of year and month.
+[[nodiscard]] bool fits(const Event& event, qint64 fromDay);
+
 } // namespace IcsRecurrenceFit
