@@ -9,6 +9,16 @@ Item {
     property string searchText: ""
     readonly property real slideOffset: slide.offset
 
+    // The screens other than the list are compiled and loaded when first
+    // shown, not with the panel: its first frame needs the list alone.
+    property var screens: ({})
+    function screen(path) {
+        if (!screens[path]) {
+            screens[path] = Qt.createComponent("qrc:/Kestrum/" + path + ".qml")
+        }
+        return screens[path]
+    }
+
     width: 340
     implicitHeight: 440
     // The keyboard reaches the screen's own focus item only through a chain
@@ -40,15 +50,16 @@ Item {
                 case Navigation.List:
                     return listScreen
                 case Navigation.Detail:
-                    return Navigation.detailEventExists ? detailScreen : goneDetailScreen
+                    return Navigation.detailEventExists ? root.screen("detail/EventDetailView")
+                                                        : goneDetailScreen
                 case Navigation.Form:
-                    return formScreen
+                    return root.screen("form/EventFormView")
                 case Navigation.TimeProgress:
-                    return timeProgressScreen
+                    return root.screen("progress/TimeProgressView")
                 case Navigation.ProgressDetail:
-                    return progressDetailScreen
+                    return root.screen("progress/TimeProgressDetailView")
                 case Navigation.Settings:
-                    return settingsScreen
+                    return root.screen("settings/SettingsView")
                 default:
                     return emptyScreen
                 }
@@ -87,30 +98,6 @@ Item {
         }
     }
 
-    Component {
-        id: detailScreen
-        EventDetailView {}
-    }
-
-    Component {
-        id: formScreen
-        EventFormView {}
-    }
-
-    Component {
-        id: timeProgressScreen
-        TimeProgressView {}
-    }
-
-    Component {
-        id: progressDetailScreen
-        TimeProgressDetailView {}
-    }
-
-    Component {
-        id: settingsScreen
-        SettingsView {}
-    }
 
     Component {
         id: emptyScreen
