@@ -154,15 +154,44 @@ const char* tzidOf(icalproperty* property)
     return parameter ? icalparameter_get_tzid(parameter) : nullptr;
 }
 
-bool isPlain(const icalrecurrencetype& rule)
+// A rule of FREQ alone, also when it names the start's own weekday, day of
+// the month or month again, as some calendars write it
+// ("FREQ=WEEKLY;BYDAY=MO" for a series that starts on a Monday).
+bool isPlain(const icalrecurrencetype& rule, const icaltimetype& start)
 {
-    const auto empty = [](const short* list) { return list[0] == ICAL_RECURRENCE_ARRAY_MAX; };
-    return (rule.freq == ICAL_DAILY_RECURRENCE || rule.freq == ICAL_WEEKLY_RECURRENCE ||
-            rule.freq == ICAL_MONTHLY_RECURRENCE || rule.freq == ICAL_YEARLY_RECURRENCE) &&
-           rule.interval <= 1 && rule.count == 0 && icaltime_is_null_time(rule.until) &&
-           empty(rule.by_second) && empty(rule.by_minute) && empty(rule.by_hour) &&
-           empty(rule.by_day) && empty(rule.by_month_day) && empty(rule.by_year_day) &&
-           empty(rule.by_week_no) && empty(rule.by_month) && empty(rule.by_set_pos);
+    const auto count = [](const short* list, int size) {
+        int n = 0;
+        while (n < size && list[n] != ICAL_RECURRENCE_ARRAY_MAX) {
+            ++n;
+        }
+        return n;
+    };
+    const auto none = [&](const short* list, int size) { return count(list, size) == 0; };
+    const auto onlyStart = [&](const short* list, int size, int value) {
+        return none(list, size) || (count(list, size) == 1 && list[0] == value);
+    };
+    const bool weekly = rule.freq == ICAL_WEEKLY_RECURRENCE;
+    const bool monthly = rule.freq == ICAL_MONTHLY_RECURRENCE;
+    const bool yearly = rule.freq == ICAL_YEARLY_RECURRENCE;
+    if (!(rule.freq == ICAL_DAILY_RECURRENCE || weekly || monthly || yearly) || rule.interval > 1 ||
+        rule.count != 0 || !icaltime_is_null_time(rule.until) ||
+        !none(rule.by_second, ICAL_BY_SECOND_SIZE) || !none(rule.by_minute, ICAL_BY_MINUTE_SIZE) ||
+        !none(rule.by_hour, ICAL_BY_HOUR_SIZE) || !none(rule.by_year_day, ICAL_BY_YEARDAY_SIZE) ||
+        !none(rule.by_week_no, ICAL_BY_WEEKNO_SIZE) ||
+        !none(rule.by_set_pos, ICAL_BY_SETPOS_SIZE)) {
+        return false;
+    }
+    const int weekday = icaltime_day_of_week(start); // 1 Sunday ... 7 Saturday
+    const bool day = none(rule.by_day, ICAL_BY_DAY_SIZE) ||
+                     (weekly && count(rule.by_day, ICAL_BY_DAY_SIZE) == 1 &&
+                      icalrecurrencetype_day_position(rule.by_day[0]) == 0 &&
+                      int(icalrecurrencetype_day_day_of_week(rule.by_day[0])) == weekday);
+    const bool monthDay = (monthly || yearly)
+                              ? onlyStart(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE, start.day)
+                              : none(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE);
+    const bool month = yearly ? onlyStart(rule.by_month, ICAL_BY_MONTH_SIZE, start.month)
+                              : none(rule.by_month, ICAL_BY_MONTH_SIZE);
+    return day && monthDay && month;
 }
 
 EventRepeat repeatOf(icalrecurrencetype_frequency frequency)
@@ -274,7 +303,7 @@ public:
         const bool severalRules =
             rrule && icalcomponent_get_next_property(component, ICAL_RRULE_PROPERTY);
         icalproperty* rdate = icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY);
-        if (rrule && !severalRules && isPlain(icalproperty_get_rrule(rrule))) {
+        if (rrule && !severalRules && isPlain(icalproperty_get_rrule(rrule), startTime)) {
             event.repeatRule = repeatOf(icalproperty_get_rrule(rrule).freq);
         } else if (!rrule && rdate && ownRepeat(component)) {
             event.repeatRule = *ownRepeat(component);
