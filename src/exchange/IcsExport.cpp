@@ -105,14 +105,17 @@ void writeEvent(Writer& out, const Event& event, const QByteArray& stamp, qint64
     if (event.createdAt.isValid()) {
         out.line("CREATED:" + utcText(event.createdAt.toMSecsSinceEpoch()));
     }
-    out.line("SUMMARY:" + summary);
+    // An empty value is no value: libical refuses "SUMMARY:".
+    if (!summary.isEmpty()) {
+        out.line("SUMMARY:" + summary);
+    }
     out.line(allDay ? "DTSTART;VALUE=DATE:" + dateText(calendar.dayOf(start))
                     : "DTSTART:" + utcText(start));
     writeRecurrence(out, event, allDay, todayDay);
     if (const QByteArray when = trigger(event.reminder); !when.isEmpty()) {
         out.line("BEGIN:VALARM");
         out.line("ACTION:DISPLAY");
-        out.line("DESCRIPTION:" + summary);
+        out.line("DESCRIPTION:" + (summary.isEmpty() ? QByteArray("Kestrum") : summary));
         out.line("TRIGGER:" + when);
         out.line("END:VALARM");
     }

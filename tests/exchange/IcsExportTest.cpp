@@ -178,8 +178,13 @@ void IcsExportTest::textAndLines()
     event.createdAt = moment("2025-01-02 03:04");
     Event progress = makeEvent(QStringLiteral("Year"), moment("2027-01-01 00:00"));
     progress.type = EventType::timeProgress;
+    // No name, and a name of control characters alone: no empty value.
+    Event unnamed = makeEvent(QString(), moment("2027-01-02 00:00"));
+    unnamed.reminder = EventReminder::onDay;
+    const Event controls = makeEvent(QStringLiteral("\x01\x02"), moment("2027-01-03 00:00"));
 
-    const QByteArray bytes = IcsExport::encode({event, progress}, moment("2026-12-14 12:00"));
+    const QByteArray bytes =
+        IcsExport::encode({event, progress, unnamed, controls}, moment("2026-12-14 12:00"));
     QVERIFY(bytes.endsWith("END:VCALENDAR\r\n"));
     for (const QByteArray& line : bytes.split('\n')) {
         if (line.isEmpty()) {
@@ -192,7 +197,7 @@ void IcsExportTest::textAndLines()
     }
     const Calendar calendar = parsed(bytes);
     QCOMPARE(icalcomponent_count_errors(calendar.root.get()), 0);
-    QCOMPARE(icalcomponent_count_components(calendar.root.get(), ICAL_VEVENT_COMPONENT), 1);
+    QCOMPARE(icalcomponent_count_components(calendar.root.get(), ICAL_VEVENT_COMPONENT), 3);
     icalcomponent* vevent =
         icalcomponent_get_first_component(calendar.root.get(), ICAL_VEVENT_COMPONENT);
     QCOMPARE(QString::fromUtf8(icalcomponent_get_summary(vevent)), name);
