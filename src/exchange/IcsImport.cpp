@@ -4,6 +4,7 @@
 #include "GregorianDate.h"
 #include "LocalCalendar.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <libical/ical.h>
 #include <memory>
@@ -38,10 +39,27 @@ QString text(const char* utf8)
     return utf8 ? QString::fromUtf8(utf8) : QString();
 }
 
-qsizetype countEvents(QByteArrayView bytes)
+struct Outline
 {
-    static constexpr QByteArrayView kBegin = "BEGIN:VEVENT";
-    qsizetype count = 0;
+    qsizetype events = 0;
+    qsizetype lines = 0; // content lines, a folded one counted once
+    int depth = 0;       // the deepest nesting of BEGIN and END
+};
+
+// Counted from the lines before libical sees them: libical walks nested
+// parts recursively, so a file nested a million levels deep would run it
+// out of stack.
+Outline outline(QByteArrayView bytes)
+{
+    static constexpr QByteArrayView kEvent = "BEGIN:VEVENT";
+    static constexpr QByteArrayView kBegin = "BEGIN:";
+    static constexpr QByteArrayView kEnd = "END:";
+    const auto startsWith = [](QByteArrayView line, QByteArrayView word) {
+        return line.size() >= word.size() &&
+               line.first(word.size()).compare(word, Qt::CaseInsensitive) == 0;
+    };
+    Outline found;
+    int depth = 0;
     qsizetype at = 0;
     while (at < bytes.size()) {
         qsizetype end = bytes.indexOf('\n', at);
@@ -49,13 +67,20 @@ qsizetype countEvents(QByteArrayView bytes)
             end = bytes.size();
         }
         const QByteArrayView line = bytes.sliced(at, end - at);
-        if (line.size() >= kBegin.size() &&
-            line.first(kBegin.size()).compare(kBegin, Qt::CaseInsensitive) == 0) {
-            ++count;
+        if (!line.trimmed().isEmpty() && line.front() != ' ' && line.front() != '\t') {
+            ++found.lines;
+        }
+        if (startsWith(line, kBegin)) {
+            found.depth = std::max(found.depth, ++depth);
+            if (startsWith(line, kEvent)) {
+                ++found.events;
+            }
+        } else if (startsWith(line, kEnd) && depth > 0) {
+            --depth;
         }
         at = end + 1;
     }
-    return count;
+    return found;
 }
 
 // The first parse error libical noted anywhere in the calendar.
@@ -434,7 +459,21 @@ ImportResult read(QByteArrayView bytes)
         return ImportResult::failure(Format::calendar,
                                      QStringLiteral("The calendar is not a text file."));
     }
-    if (countEvents(bytes) > kMaxEvents) {
+    const Outline parts = outline(bytes);
+    if (parts.depth > kMaxDepth) {
+        return ImportResult::failure(
+            Format::calendar,
+            QStringLiteral("The calendar nests its parts more than %1 levels deep; it was not "
+                           "imported.")
+                .arg(kMaxDepth));
+    }
+    if (parts.lines > kMaxLines) {
+        return ImportResult::failure(
+            Format::calendar,
+            QStringLiteral("The calendar has more than %L1 lines; it was not imported.")
+                .arg(kMaxLines));
+    }
+    if (parts.events > kMaxEvents) {
         return ImportResult::failure(
             Format::calendar, QStringLiteral("The calendar holds more than %L1 events; it was "
                                              "not imported.")

@@ -14,6 +14,12 @@ namespace IcsImport {
 // above any real calendar, and it bounds the time and memory one import
 // takes.
 inline constexpr qsizetype kMaxEvents = 50000;
+// libical keeps every line of a calendar as an object of its own: twenty
+// lines for each of the most events, and no more.
+inline constexpr qsizetype kMaxLines = 20 * kMaxEvents;
+// Calendars nest three levels (an alarm in an event in the calendar); a
+// file nested deeper than this is refused unread.
+inline constexpr int kMaxDepth = 16;
 
 [[nodiscard]] ImportResult read(QByteArrayView bytes);
 

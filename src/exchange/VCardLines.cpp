@@ -163,48 +163,55 @@ QByteArray decodeQuotedPrintable(QByteArrayView encoded)
 Parsed parse(QByteArrayView bytes)
 {
     Parsed parsed;
-    // Physical lines, without their line ends, numbered from 1.
-    QList<QByteArrayView> physical;
-    qsizetype at = 0;
-    while (at < bytes.size()) {
+    // The physical line at `at`, without its line end; `at` moves past it.
+    const auto physical = [&bytes](qsizetype& at) {
         qsizetype end = at;
         while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') {
             ++end;
         }
-        physical.append(bytes.sliced(at, end - at));
-        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() &&
-            bytes[end + 1] == '\n') {
+        const QByteArrayView line = bytes.sliced(at, end - at);
+        if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') {
             ++end;
         }
         at = end + 1;
-    }
-    for (qsizetype i = 0; i < physical.size(); ++i) {
-        const qsizetype number = i + 1;
-        QByteArray logical = physical[i].toByteArray();
-        for (;;) {
-            const bool next = i + 1 < physical.size();
-            if (next && !physical[i + 1].isEmpty() &&
-                (physical[i + 1].front() == ' ' || physical[i + 1].front() == '\t')) {
-                logical.append(physical[++i].sliced(1)); // a folded line
-                continue;
-            }
-            const qsizetype colon = logical.indexOf(':');
-            if (next && colon > 0 && logical.endsWith('=') &&
-                isQuotedPrintable(QByteArrayView(logical).first(colon))) {
+        return line;
+    };
+    qsizetype at = 0;
+    qsizetype number = 0; // of the physical line read last, from 1
+    while (at < bytes.size()) {
+        const qsizetype first = ++number;
+        QByteArray logical = physical(at).toByteArray();
+        while (at < bytes.size()) {
+            qsizetype after = at;
+            const QByteArrayView next = physical(after);
+            if (!next.isEmpty() && (next.front() == ' ' || next.front() == '\t')) {
+                logical.append(next.sliced(1)); // a folded line
+            } else if (const qsizetype colon = logical.indexOf(':');
+                       colon > 0 && logical.endsWith('=') &&
+                       isQuotedPrintable(QByteArrayView(logical).first(colon))) {
                 // A quoted-printable soft break: the value goes on.
                 logical.chop(1);
-                logical.append(physical[++i]);
-                continue;
+                logical.append(next);
+            } else {
+                break;
             }
-            break;
+            at = after;
+            ++number;
         }
         if (logical.trimmed().isEmpty()) {
             continue;
         }
+        if (parsed.lines.size() >= kMaxLines) {
+            parsed.error = QStringLiteral("line %1: more than %L2 lines; the file was not read")
+                               .arg(first)
+                               .arg(kMaxLines);
+            parsed.lines.clear();
+            return parsed;
+        }
         std::optional<Line> line = parseLine(logical);
         if (!line) {
             parsed.error = QStringLiteral("line %1 is malformed: “%2”")
-                               .arg(number)
+                               .arg(first)
                                .arg(QString::fromUtf8(logical.left(60)));
             parsed.lines.clear();
             return parsed;

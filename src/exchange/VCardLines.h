@@ -41,6 +41,10 @@ struct Parsed
     QString error;
 };
 
+// Far above any address book (5,000 contacts of 20 lines each), and it
+// bounds the memory a contacts file can take.
+inline constexpr qsizetype kMaxLines = 500000;
+
 [[nodiscard]] Parsed parse(QByteArrayView bytes);
 
 // Undoes quoted-printable encoding ("=C3=A9" and soft breaks).

@@ -91,6 +91,12 @@ void ImportFileTest::badInput_data()
     QTest::addRow("neither") << QByteArray("Dear Anna,\nhappy birthday!\n") << "neither";
     QTest::addRow("empty") << QByteArray() << "neither";
     QTest::addRow("100,000 events") << manyEvents(100000) << "more than 50,000 events";
+    QTest::addRow("two million lines")
+        << calendar(vevent("a", "DTSTART:20270101T100000Z\r\n" +
+                                    QByteArray("X-A:b\r\n").repeated(2000000)))
+        << "more than 1,000,000 lines";
+    QTest::addRow("nested a million deep")
+        << calendar(QByteArray("BEGIN:X-A\r\n").repeated(1000000) + good) << "levels deep";
     QTest::addRow("year 0") << calendar(good + vevent("b", "DTSTART;VALUE=DATE:00000101\r\n"))
                             << "outside the years 1 to 9999";
     QTest::addRow("no start") << calendar(good + vevent("b", "SUMMARY:Lunch\r\n"))
@@ -111,6 +117,9 @@ void ImportFileTest::badInput_data()
     QTest::addRow("contact with a malformed line")
         << QByteArray("BEGIN:VCARD\r\nFN:A\r\nBDAY:--0101\r\nno colon here\r\nEND:VCARD\r\n")
         << "line 4 is malformed";
+    QTest::addRow("a million contact lines")
+        << "BEGIN:VCARD\r\n" + QByteArray("NOTE:x\r\n").repeated(1000000) + "END:VCARD\r\n"
+        << "more than 500,000 lines";
     QTest::addRow("contact cut off")
         << QByteArray("BEGIN:VCARD\r\nFN:A\r\nBDAY:--0101\r\n") << "ends inside a contact";
     QTest::addRow("event list with a bad record")
