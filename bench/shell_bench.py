@@ -8,6 +8,11 @@ Figures per app (median of the runs):
   rss     resident memory right after that frame
   anon    of it, anonymous memory (heaps, the JS heap, pixmaps: not files)
 and, for Kestrum, when the panel's view (built after the icon shows) is ready.
+Then, with the accessibility bus on for both apps (its bridge costs memory
+of its own), resident memory after Kestrum has shown all six screens once
+(list, settings, an event's detail, the form, the time-progress chooser and
+a period's detail, reached by pressing buttons as a screen reader does),
+against the floor's after its first frame.
 
 usage: shell_bench.py KESTRUM FLOOR [RUNS]
 It reports; it never judges.
@@ -21,7 +26,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from desktop import Desktop, wait_until  # noqa: E402
+from desktop import Desktop, wait_until, write_events  # noqa: E402
 
 
 def trace_times(desk, name):
@@ -70,6 +75,72 @@ def one_run(desk, binary):
     return start_ms, frame_ms, rss, ready_ms, anon
 
 
+def visit_all_screens(desk, pyatspi):
+    from accessibility_test import kestrum_app, press, showing, walk  # noqa: F401
+    app = wait_until(lambda: kestrum_app(pyatspi), "Kestrum on the accessibility bus")
+    app.set_cache_mask(0)
+
+    def windows():
+        app.clear_cache()
+        return [app.getChildAtIndex(i) for i in range(app.childCount)]
+
+    def find(name, roles=(pyatspi.ROLE_PUSH_BUTTON,)):
+        return wait_until(lambda: showing(pyatspi, windows, name, roles), repr(name))
+
+    menu_item = (pyatspi.ROLE_MENU_ITEM,)
+    switch = (pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON)
+    for steps in ([("Settings",)], [("Launch",)], [("Add",), ("Date", menu_item)],
+                  [("Add",), ("Time Progress", menu_item), ("Month", switch)],
+                  [("Month",)]):
+        for step in steps:
+            press(pyatspi, find(*step))
+        time.sleep(0.5)
+        press(pyatspi, find("Back"))
+        time.sleep(0.5)
+
+
+def all_screens_run(desk, binary, visit):
+    """Resident memory after the first frame (visit=False) or after every
+    screen has been shown once, with the accessibility bridge on."""
+    write_events(desk, [("Launch", "2030-06-01T12:00:00Z")])
+    app = desk.start_app(binary)
+    try:
+        icon = wait_until(desk.icon, "the icon", timeout=30)
+        time.sleep(0.3)
+        desk.click_centre(icon)
+        wait_until(lambda: trace_times(desk, "frame"), "the first frame", timeout=30)
+        if visit:
+            import pyatspi
+            visit_all_screens(desk, pyatspi)
+        time.sleep(0.5)
+        return status_kib(app.pid, "VmRSS")
+    finally:
+        app.terminate()
+        app.wait(timeout=10)
+        desk.procs.remove(app)
+        for name in (desk.app_err, desk.app_out):
+            os.remove(name)
+
+
+def all_screens(kestrum, floor, runs):
+    from accessibility_test import start_accessibility_bus
+    desk = Desktop()
+    results = {"kestrum": [], "floor": []}
+    try:
+        desk.start_wm()
+        start_accessibility_bus(desk)
+        desk.start_tray()
+        desk.env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", KESTRUM_REDUCE_MOTION="1")
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = desk.env["DBUS_SESSION_BUS_ADDRESS"]
+        os.environ["DISPLAY"] = desk.display
+        for _ in range(runs):
+            results["kestrum"].append(all_screens_run(desk, kestrum, True))
+            results["floor"].append(all_screens_run(desk, floor, False))
+    finally:
+        desk.close()
+    return statistics.median(results["kestrum"]), statistics.median(results["floor"])
+
+
 def main():
     kestrum, floor = sys.argv[1], sys.argv[2]
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 7
@@ -102,6 +173,9 @@ def main():
     print("kestrum's panel view ready %.0f ms after start (floor: with its icon)"
           % median("kestrum", 3))
     print("(medians of %d interleaved runs)" % runs)
+    every, bare = all_screens(kestrum, floor, max(3, runs // 2))
+    print("all six screens shown once, accessibility on: RSS %.1f MiB, floor %.1f MiB, "
+          "ratio %.2f" % (every / 1024, bare / 1024, every / bare))
 
 
 if __name__ == "__main__":
