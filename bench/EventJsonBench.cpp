@@ -154,23 +154,9 @@ void bareSimdjson(benchmark::State& state, const Data& data)
 
 // Where a read's time goes beyond the bare parse, step by step: a parser
 // of its own for each read (as the reader must, rather than keep its
-// buffers for the app's life), then a walk over every member as the reader
-// makes it, without building anything.
-void freshSimdjson(benchmark::State& state, const Data& data)
-{
-    for (auto _ : state) {
-        simdjson::dom::parser parser;
-        simdjson::dom::element document;
-        if (parser.parse(data.bytes.constData(), std::size_t(data.bytes.size())).get(document)) {
-            state.SkipWithError("simdjson failed");
-            break;
-        }
-        benchmark::DoNotOptimize(document);
-    }
-    report(state, data);
-}
-
-void freshSimdjsonWalk(benchmark::State& state, const Data& data)
+// buffers for the app's life), then also a walk over every member as the
+// reader makes it, without building anything.
+void freshSimdjson(benchmark::State& state, const Data& data, bool walk)
 {
     for (auto _ : state) {
         simdjson::dom::parser parser;
@@ -181,22 +167,26 @@ void freshSimdjsonWalk(benchmark::State& state, const Data& data)
         }
         std::size_t sum = 0;
         for (const simdjson::dom::element item : document.get_array()) {
+            if (!walk) {
+                break;
+            }
             for (const simdjson::dom::key_value_pair member : item.get_object()) {
                 sum += member.key.size() + std::size_t(member.value.type());
             }
         }
         benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(document);
     }
     report(state, data);
 }
 
 void BM_FreshSimdjson10000(benchmark::State& state)
 {
-    freshSimdjson(state, plainEvents());
+    freshSimdjson(state, plainEvents(), false);
 }
 void BM_FreshSimdjsonWalk10000(benchmark::State& state)
 {
-    freshSimdjsonWalk(state, plainEvents());
+    freshSimdjson(state, plainEvents(), true);
 }
 
 void BM_Write10000(benchmark::State& state)

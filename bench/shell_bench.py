@@ -41,6 +41,15 @@ def status_kib(pid, field):
     return 0
 
 
+def stop(desk, app):
+    """Ends a run's app and clears its output for the next run."""
+    app.terminate()
+    app.wait(timeout=10)
+    desk.procs.remove(app)
+    for name in (desk.app_err, desk.app_out):
+        os.remove(name)
+
+
 def one_run(desk, binary):
     events = os.path.join(desk.home, ".kestrum")
     os.makedirs(events, exist_ok=True)
@@ -67,11 +76,7 @@ def one_run(desk, binary):
         rss = status_kib(app.pid, "VmRSS")
         anon = status_kib(app.pid, "RssAnon")
     finally:
-        app.terminate()
-        app.wait(timeout=10)
-        desk.procs.remove(app)
-        for name in (desk.app_err, desk.app_out):
-            os.remove(name)
+        stop(desk, app)
     return start_ms, frame_ms, rss, ready_ms, anon
 
 
@@ -115,11 +120,7 @@ def all_screens_run(desk, binary, visit):
         time.sleep(0.5)
         return status_kib(app.pid, "VmRSS")
     finally:
-        app.terminate()
-        app.wait(timeout=10)
-        desk.procs.remove(app)
-        for name in (desk.app_err, desk.app_out):
-            os.remove(name)
+        stop(desk, app)
 
 
 def all_screens(kestrum, floor, runs):
