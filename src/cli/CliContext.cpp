@@ -4,6 +4,7 @@
 #include "EventFile.h"
 #include "EventJson.h"
 #include "Iso8601.h"
+#include "ProlepticGregorian.h"
 #include "StringsLanguage.h"
 
 #include <QDate>
@@ -65,6 +66,7 @@ std::optional<qint64> CliContext::parseMoment(const QString& text)
     (void)Clock::generation(); // the system's rules for the default zone
     UErrorCode status = U_ZERO_ERROR;
     icu::GregorianCalendar calendar(icu::TimeZone::createDefault(), status);
+    ProlepticGregorian::apply(calendar);
     calendar.clear();
     calendar.set(date.year(), date.month() - 1, date.day(), time.hour(), time.minute(),
                  time.second());

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "GregorianDate.h"
+#include "ProlepticGregorian.h"
 
 #include <atomic>
 #include <cstring>
@@ -81,6 +82,7 @@ LocalCalendar::LocalCalendar()
         m_calendar.reset(icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(),
                                                        icu::Locale::getRoot(), status));
     }
+    ProlepticGregorian::apply(*m_calendar);
     m_dateCalendar.reset(m_calendar->clone());
     m_dateCalendar->setTimeZone(*icu::TimeZone::getGMT());
     m_offsets = std::make_unique<ZoneOffsets>(m_calendar->getTimeZone());

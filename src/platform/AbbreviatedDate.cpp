@@ -1,6 +1,7 @@
 #include "AbbreviatedDate.h"
 
 #include "Clock.h"
+#include "ProlepticGregorian.h"
 
 #include <memory>
 #include <unicode/dtptngen.h>
@@ -30,6 +31,7 @@ icu::SimpleDateFormat* formatter()
         }
         auto created = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
         if (U_SUCCESS(status)) {
+            ProlepticGregorian::apply(*created);
             cached = std::move(created);
         }
     }

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DateCalculator.h"
 #include "LocalCalendar.h"
+#include "ProlepticGregorian.h"
 
 #include <memory>
 #include <QRegularExpression>
@@ -51,6 +52,7 @@ QDateTime moment(const QString& text)
     }
     UErrorCode status = U_ZERO_ERROR;
     icu::GregorianCalendar calendar(icu::TimeZone::createDefault(), status);
+    ProlepticGregorian::apply(calendar);
     calendar.clear();
     calendar.set(match.captured(1).toInt(), match.captured(2).toInt() - 1,
                  match.captured(3).toInt(), match.captured(4).toInt(), match.captured(5).toInt(),
@@ -67,6 +69,7 @@ QString localText(const QDateTime& moment)
 {
     UErrorCode status = U_ZERO_ERROR;
     icu::GregorianCalendar calendar(icu::TimeZone::createDefault(), status);
+    ProlepticGregorian::apply(calendar);
     calendar.setTime(double(moment.toMSecsSinceEpoch()), status);
     return QString::asprintf("%04d-%02d-%02d %02d:%02d", calendar.get(UCAL_YEAR, status),
                              calendar.get(UCAL_MONTH, status) + 1, calendar.get(UCAL_DATE, status),

@@ -33,6 +33,8 @@ private slots:
     void wallTimeAcrossClockChanges();
     void offsetTableAgreesWithIcu_data();
     void offsetTableAgreesWithIcu();
+    void gregorianBeforeTheReform_data();
+    void gregorianBeforeTheReform();
 };
 
 namespace {
@@ -378,6 +380,37 @@ void LocalCalendarTest::offsetTableAgreesWithIcu()
     for (int sample = 0; sample < 3000; ++sample) {
         check(random.bounded(-3786825600000LL, 5680281600000LL)); // 1850-2150
     }
+}
+
+void LocalCalendarTest::gregorianBeforeTheReform_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<int>("daysInYear");
+    QTest::addRow("year 1") << 1 << 1 << 1 << 365;
+    QTest::addRow("1500, leap only in the Julian calendar") << 1500 << 2 << 28 << 365;
+    QTest::addRow("1582, the year of the reform") << 1582 << 10 << 10 << 365;
+}
+
+void LocalCalendarTest::gregorianBeforeTheReform()
+{
+    // Dates before 1583 take the ICU path, which must count them as the
+    // event file and the closed-form path do: proleptic Gregorian.
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(int, day);
+    QFETCH(int, daysInYear);
+    pin("Europe/Berlin", "de_DE", "2025-01-01T00:00:00Z");
+    LocalCalendar& calendar = LocalCalendar::current();
+    const qint64 julianDay = Gregorian::julianDay({year, month, day});
+    const auto facts = calendar.facts(julianDay);
+    QVERIFY(facts);
+    QCOMPARE(facts->year, year);
+    QCOMPARE(facts->month, month);
+    QCOMPARE(facts->dayOfMonth, day);
+    QCOMPARE(facts->daysInYear, daysInYear);
+    QCOMPARE(calendar.firstOfMonth(year, month).value_or(0), julianDay - day + 1);
 }
 
 QTEST_GUILESS_MAIN(LocalCalendarTest)

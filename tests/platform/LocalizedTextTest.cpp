@@ -120,6 +120,12 @@ private slots:
         QTest::addRow("zone moves the day")
             << QByteArray("en_US") << QByteArray("Pacific/Auckland")
             << QDateTime(QDate(2026, 3, 5), QTime(20, 0), Qt::UTC) << "Mar 6, 2026";
+        // Gregorian before the reform of 1582 too, as the dates are counted.
+        QTest::addRow("year 1") << QByteArray("en_US") << QByteArray("UTC")
+                                << QDateTime(QDate(1, 1, 1), QTime(12, 0), Qt::UTC) << "Jan 1, 1";
+        QTest::addRow("German, 1500") << QByteArray("de_DE") << QByteArray("Europe/Berlin")
+                                      << QDateTime(QDate(1500, 3, 1), QTime(12, 0), Qt::UTC)
+                                      << QStringLiteral("1. März 1500");
     }
     void abbreviatedDate()
     {

@@ -1,6 +1,7 @@
 #include "ShortDateField.h"
 
 #include "Clock.h"
+#include "ProlepticGregorian.h"
 
 #include <algorithm>
 #include <memory>
@@ -130,6 +131,8 @@ const Formats& formats()
     }
     shown->setLenient(false);
     read->setLenient(false);
+    ProlepticGregorian::apply(*shown);
+    ProlepticGregorian::apply(*read);
     cached.shown = std::move(shown);
     cached.read = std::move(read);
     return cached;
@@ -229,6 +232,7 @@ QString ShortDateField::isoText(qint64 msecs)
     icu::GregorianCalendar calendar(format ? format->getCalendar()->getTimeZone().clone()
                                            : icu::TimeZone::createDefault(),
                                     status);
+    ProlepticGregorian::apply(calendar);
     calendar.setTime(UDate(msecs), status);
     if (U_FAILURE(status)) {
         return {};
@@ -250,6 +254,7 @@ std::optional<qint64> ShortDateField::parse(const QString& text, qint64 keepTime
         // ISO dates are Gregorian whatever the locale's calendar is.
         result = std::make_unique<icu::GregorianCalendar>(
             format->getCalendar()->getTimeZone().clone(), status);
+        ProlepticGregorian::apply(*result);
         result->setTime(UDate(keepTimeOf), status);
         result->set(UCAL_ERA, icu::GregorianCalendar::AD);
         result->set(iso->year(), iso->month() - 1, iso->day());

@@ -36,6 +36,10 @@ private slots:
                                                  << "0026-07-04 18:30";
         QTest::addRow("us year 99") << QByteArray("en_US") << "12/31/99"
                                     << "0099-12-31 18:30";
+        QTest::addRow("us year 1") << QByteArray("en_US") << "1/1/1"
+                                   << "0001-01-01 18:30";
+        QTest::addRow("us 29 February 1500, Julian only") << QByteArray("en_US") << "2/29/1500"
+                                                          << "";
         QTest::addRow("us iso") << QByteArray("en_US") << "2026-12-20"
                                 << "2026-12-20 18:30";
         QTest::addRow("us iso, short month and day") << QByteArray("en_US") << "2026-2-3"
@@ -110,6 +114,8 @@ private slots:
                                      << "3/5/0026";
         QTest::addRow("de, year 99") << QByteArray("de_DE") << "0099-03-05 18:30"
                                      << "05.03.0099";
+        QTest::addRow("us, year 1") << QByteArray("en_US") << "0001-01-01 18:30"
+                                    << "1/1/0001";
     }
     void showsTheLocaleShortDateWithTheFullYear()
     {
