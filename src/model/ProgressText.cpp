@@ -54,9 +54,11 @@ const char* ProgressText::adjectiveKey(TimeProgressPeriod period)
 
 QString ProgressText::infoLine(TimeProgressPeriod period, const DateCalculator::PeriodInfo& info)
 {
-    return Strings::format(
-        "%@ · %lldd/%lldd · %@",
-        {Strings::text(adjectiveKey(period)), info.elapsed, info.total, Strings::text("passed")});
+    // The day period counts minutes, the others days.
+    const char* key =
+        period == TimeProgressPeriod::day ? "%@ · %lld min/%lld min · %@" : "%@ · %lldd/%lldd · %@";
+    return Strings::format(key, {Strings::text(adjectiveKey(period)), info.elapsed, info.total,
+                                 Strings::text("passed")});
 }
 
 QString ProgressText::percentage(double fraction)

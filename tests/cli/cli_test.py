@@ -266,7 +266,7 @@ def scenario_json():
                                    "total", "info"}, period
         assert periods["day"] == {"period": "day", "name": "Day", "fraction": 0.5,
                                   "percentage": "50.00%", "elapsed": 720, "total": 1440,
-                                  "info": "Daily · 720d/1440d · passed"}, periods["day"]
+                                  "info": "Daily · 720 min/1440 min · passed"}, periods["day"]
         assert (periods["year"]["elapsed"], periods["year"]["total"]) == (69, 365)
         _, out, _ = home.run("progress", "--all", "--now", "2027-03-10T12:00", lang="de_DE.UTF-8",
                              check_rc=0)

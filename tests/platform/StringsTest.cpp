@@ -102,6 +102,7 @@ static constexpr std::string_view kUsedKeys[] = {
     "example.com",
     "favicon_invalid_url",
     "favicon_not_found",
+    "not_a_picture",
     // time progress
     "custom_progress",
     "yearly",
@@ -114,6 +115,7 @@ static constexpr std::string_view kUsedKeys[] = {
     "remove",
     "%@ %@",
     "%@ · %lldd/%lldd · %@",
+    "%@ · %lld min/%lld min · %@",
     // settings, export and import
     "settings_title",
     "general",
@@ -125,6 +127,8 @@ static constexpr std::string_view kUsedKeys[] = {
     "icloud_not_available",
     "export_json",
     "import_json",
+    "import_keep_failed",
+    "imported_kept",
     "about",
     "app_name",
     "app_description",

@@ -105,7 +105,7 @@ private slots:
         QTest::addRow("day, first minute")
             << QByteArray("en_US") << QByteArray("UTC") << newYear << "day"
             << "2024 Day"
-            << "Daily · 0d/1440d · passed"
+            << "Daily · 0 min/1440 min · passed"
             << "0.00%";
 
         // The last minute of a common year, a Sunday; the title keeps the old year.
@@ -128,7 +128,7 @@ private slots:
         QTest::addRow("day, last minute")
             << QByteArray("en_US") << QByteArray("UTC") << yearEnd << "day"
             << "2023 Day"
-            << "Daily · 1439d/1440d · passed"
+            << "Daily · 1439 min/1440 min · passed"
             << "99.93%";
 
         // A day that loses an hour: the day still counts wall-clock time.
@@ -136,7 +136,7 @@ private slots:
         QTest::addRow("day, DST") << QByteArray("en_US") << QByteArray("Europe/Berlin")
                                   << springForward << "day"
                                   << "2024 Day"
-                                  << "Daily · 720d/1440d · passed"
+                                  << "Daily · 720 min/1440 min · passed"
                                   << "50.00%";
         QTest::addRow("quarter, DST")
             << QByteArray("en_US") << QByteArray("Europe/Berlin") << springForward << "quarter"
@@ -157,7 +157,7 @@ private slots:
         QTest::addRow("de day") << QByteArray("de_DE") << QByteArray("Europe/Berlin")
                                 << at("Europe/Berlin", 2024, 10, 27, 12, 34) << "day"
                                 << "2024 Day"
-                                << "Daily · 754d/1440d · passed"
+                                << "Daily · 754 min/1440 min · passed"
                                 << QString::fromUtf8("52,36\u00a0%");
     }
 
