@@ -372,6 +372,7 @@ void EventFormController::takePictureFile(const QString& path)
         return;
     }
     const PictureData::PickedIcon picked = PictureData::pickIcon(path);
+    setPictureError(picked.decoded ? QString() : Strings::text("not_a_picture"));
     if (!picked.decoded) {
         return;
     }
@@ -449,5 +450,13 @@ void EventFormController::setFaviconError(const QString& error)
     if (m_faviconError != error) {
         m_faviconError = error;
         emit faviconErrorChanged();
+    }
+}
+
+void EventFormController::setPictureError(const QString& error)
+{
+    if (m_pictureError != error) {
+        m_pictureError = error;
+        emit pictureErrorChanged();
     }
 }

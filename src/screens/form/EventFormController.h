@@ -49,6 +49,8 @@ class EventFormController : public QObject
     Q_PROPERTY(bool canFetchFavicon READ canFetchFavicon NOTIFY faviconURLStringChanged)
     Q_PROPERTY(bool isFetchingFavicon READ isFetchingFavicon NOTIFY isFetchingFaviconChanged)
     Q_PROPERTY(QString faviconError READ faviconError NOTIFY faviconErrorChanged)
+    // Why the last chosen file gave no picture; empty otherwise.
+    Q_PROPERTY(QString pictureError READ pictureError NOTIFY pictureErrorChanged)
 
 public:
     using IconFinderFactory = std::function<IconFinder*(QObject* parent)>;
@@ -105,6 +107,7 @@ public:
     [[nodiscard]] bool canFetchFavicon() const;
     [[nodiscard]] bool isFetchingFavicon() const { return m_fetchingFavicon; }
     [[nodiscard]] QString faviconError() const { return m_faviconError; }
+    [[nodiscard]] QString pictureError() const { return m_pictureError; }
 
     // The date field's text as typed: a date replaces the working date (at
     // its time of day); anything else is kept as text and marked invalid.
@@ -144,6 +147,7 @@ signals:
     void faviconURLStringChanged();
     void isFetchingFaviconChanged();
     void faviconErrorChanged();
+    void pictureErrorChanged();
 
 private:
     [[nodiscard]] Event savedEvent() const;
@@ -151,6 +155,7 @@ private:
     void takePictureFile(const QString& path);
     void setFetching(bool fetching);
     void setFaviconError(const QString& error);
+    void setPictureError(const QString& error);
     void finishFetch(quint64 fetch, const std::optional<QByteArray>& bytes);
 
     QPointer<EventStore> m_store;
@@ -173,6 +178,7 @@ private:
     QString m_faviconURLString;
     bool m_fetchingFavicon = false;
     QString m_faviconError;
+    QString m_pictureError;
     // Only the latest fetch may write its result; an earlier one's finder is
     // dropped when a new fetch starts.
     quint64 m_fetch = 0;

@@ -9,7 +9,7 @@ Item {
     required property EventFormController form
 
     implicitWidth: 340
-    implicitHeight: preview.height + 24
+    implicitHeight: preview.height + 24 + (pictureError.visible ? pictureError.height + 6 : 0)
 
     component IconButton: PlainButton {
         id: button
@@ -24,6 +24,7 @@ Item {
     }
 
     Row {
+        id: iconRow
         anchors.left: parent.left
         anchors.leftMargin: 16
         anchors.right: parent.right
@@ -64,7 +65,8 @@ Item {
         Rectangle {
             id: iconBox
             anchors.verticalCenter: parent.verticalCenter
-            width: 112
+            // Wide enough for the placeholder (longer in German).
+            width: Math.max(112, Math.ceil(iconField.placeholderWidth) + 12)
             height: iconField.implicitHeight + 8
             radius: 5
             color: DS.faintPrimaryFill
@@ -83,5 +85,22 @@ Item {
                 onTextEdited: section.form.icon = text
             }
         }
+    }
+
+    Text {
+        id: pictureError
+        objectName: "pictureError"
+        visible: text.length > 0
+        text: section.form.pictureError
+        anchors.left: parent.left
+        anchors.leftMargin: 16
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        anchors.top: iconRow.bottom
+        anchors.topMargin: 6
+        wrapMode: Text.Wrap
+        font.family: DS.captionFont.family
+        font.pixelSize: DS.captionFont.pixelSize
+        color: DS.systemRed
     }
 }

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTime>
@@ -36,6 +37,29 @@ QString calendarFilter()
 QString importFilter()
 {
     return Strings::text("import_files") + QStringLiteral(" (*.json *.ics *.ical *.vcf *.vcard)");
+}
+
+// Writes `store`'s list to ~/.kestrum/before-import-<UTC time>.json (a
+// number added when that name is taken) and says where in `keptAs`; the
+// reason on failure.
+QString keepListAside(const EventStore& store, QString* keptAs)
+{
+    const QString folder = QFileInfo(store.localURL()).absolutePath();
+    // Named by the moment in UTC, which sorts and never repeats an hour.
+    const QString name =
+        Clock::now().toUTC().toString(QStringLiteral("'before-import-'yyyy-MM-dd'T'HHmmss'Z'"));
+    QString path = QDir(folder).filePath(name + QStringLiteral(".json"));
+    for (int n = 2; QFileInfo::exists(path); ++n) {
+        path = QDir(folder).filePath(QStringLiteral("%1-%2.json").arg(name).arg(n));
+    }
+    QString error = EventFile::makeFolder(folder);
+    if (error.isEmpty()) {
+        error = EventFile::write(path, EventJson::encode(store.events()));
+    }
+    if (error.isEmpty()) {
+        *keptAs = QStringLiteral("~/.kestrum/") + QFileInfo(path).fileName();
+    }
+    return error;
 }
 
 } // namespace
@@ -280,7 +304,17 @@ void SettingsController::readImport(const QString& path)
         return;
     }
     // An event list replaces the list, records as they are, duplicates too;
-    // a calendar or contacts add to it.
+    // a calendar or contacts add to it. The list an event list replaces is
+    // kept aside first, so that an import by mistake is undone by importing
+    // that copy; without the copy nothing is imported.
+    const bool replaces = result.format == ImportResult::Format::eventList;
+    QString keptAs;
+    if (replaces && !m_store->events().isEmpty()) {
+        if (const QString error = keepListAside(*m_store, &keptAs); !error.isEmpty()) {
+            showStatus(Strings::format("import_keep_failed", {error}), true);
+            return;
+        }
+    }
     const ImportOutcome outcome =
         applyImport(m_store->events(), result, m_store->nextManualSortOrder());
     m_store->setEvents(outcome.events);
@@ -289,9 +323,13 @@ void SettingsController::readImport(const QString& path)
         showStatus(Strings::text("import_save_failed"), true);
         return;
     }
-    showStatus(result.format == ImportResult::Format::eventList ? Strings::text("imported")
-                                                                : outcome.summary(),
-               false);
+    if (!replaces) {
+        showStatus(outcome.summary(), false);
+    } else if (keptAs.isEmpty()) {
+        showStatus(Strings::text("imported"), false);
+    } else {
+        showStatus(Strings::format("imported_kept", {keptAs}), false);
+    }
 }
 
 void SettingsController::showStatus(const QString& message, bool isError)

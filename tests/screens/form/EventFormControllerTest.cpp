@@ -424,15 +424,19 @@ private slots:
         const QString notPicture = dir.filePath(QStringLiteral("notes.png"));
         QVERIFY(TempHome::writeFile(notPicture, "not an image"));
 
-        // Cancelled, then a file that is no image: nothing changes.
+        // Cancelled, then a file that is no image: nothing changes but the
+        // line that says so.
         f->pickImageFromFile();
+        QCOMPARE(f->pictureError(), QString());
         m_dialogAnswer = notPicture;
         f->pickImageFromFile();
         QVERIFY(!f->hasImageData());
         QCOMPARE(f->icon(), QStringLiteral("star"));
+        QCOMPARE(f->pictureError(), QStringLiteral("Not a picture"));
 
         m_dialogAnswer = picture;
         f->pickImageFromFile();
+        QCOMPARE(f->pictureError(), QString());
         QVERIFY(f->hasImageData());
         QCOMPARE(pngSize(*f->iconImageData()), QSize(128, 128));
         QCOMPARE(f->icon(), QString());

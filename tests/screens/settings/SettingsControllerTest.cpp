@@ -460,6 +460,48 @@ private slots:
         QCOMPARE(m_store->events().size(), 4);
     }
 
+    // The list an import replaces is kept in the data folder first, named in
+    // the result line; importing that copy brings the list back. Without
+    // the copy there is no import.
+    void importKeepsTheReplacedListAside()
+    {
+        m_store->setEvents(sample());
+        QVERIFY(m_store->save());
+        auto controller = makeController();
+        m_answer = m_home->path("import.json");
+        QVERIFY(TempHome::writeFile(m_answer, EventJson::encode(sample().mid(0, 1))));
+        controller->importJSON();
+        controller->importJSON(); // the same second again: a second copy
+        const QString name = QStringLiteral("before-import-2026-12-13T181500Z");
+        QCOMPARE(controller->statusMessage(),
+                 QStringLiteral("Events imported; the list before is kept as ~/.kestrum/") + name +
+                     QStringLiteral("-2.json"));
+        QVERIFY(!controller->statusIsError());
+        QCOMPARE(m_store->events(), sample().mid(0, 1));
+        const QString kept = m_home->path(".kestrum/" + name + ".json");
+        QCOMPARE(TempHome::readFile(kept), EventJson::encode(sample()));
+
+        m_answer = kept;
+        controller->importJSON();
+        QCOMPARE(m_store->events(), sample());
+
+        // A data folder that takes no file: the list stays as it was.
+        QVERIFY(
+            QFile::setPermissions(m_home->path(".kestrum"), QFile::ReadOwner | QFile::ExeOwner));
+        m_answer = m_home->path("import.json");
+        {
+            WithoutRootOverride asUser;
+            controller->importJSON();
+        }
+        QVERIFY(QFile::setPermissions(m_home->path(".kestrum"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(controller->statusIsError());
+        QVERIFY2(controller->statusMessage().startsWith(
+                     QStringLiteral("Import stopped: the current list could not be kept aside")),
+                 qPrintable(controller->statusMessage()));
+        QCOMPARE(m_store->events(), sample());
+    }
+
     void anImportThatCannotBeSavedSaysSo()
     {
         auto controller = makeController();
