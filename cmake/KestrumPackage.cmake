@@ -17,10 +17,12 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# WebP pictures decode through the extra image plugins.
+# WebP pictures decode through the extra image plugins. A Wayland session
+# without XWayland needs Qt's Wayland platform plugin (qt6-wayland) to start
+# at all.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-image-formats-plugins")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-templates, \
-qml6-module-qtquick-window, qml6-module-qtqml-workerscript, qt6-qpa-plugins, libqt6svg6, \
-fonts-material-design-icons-iconfont, fonts-noto-color-emoji")
+qml6-module-qtquick-window, qml6-module-qtqml-workerscript, qt6-qpa-plugins, qt6-wayland, \
+libqt6svg6, fonts-material-design-icons-iconfont, fonts-noto-color-emoji")
 include(CPack)

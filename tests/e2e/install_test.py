@@ -124,7 +124,7 @@ def scenario_package(build_dir, destdir):
     # plugins from the hand-kept list.
     depends = run(["dpkg-deb", "--field", deb, "Depends"]).stdout
     for package in ("libqt6core6", "libqt6quick6", "libicu72", "libc6",
-                    "qml6-module-qtquick-controls", "qt6-qpa-plugins"):
+                    "qml6-module-qtquick-controls", "qt6-qpa-plugins", "qt6-wayland"):
         assert package in depends, (package, depends)
     print("Depends:", depends.strip())
     print("package size: %d KiB" % (os.path.getsize(deb) // 1024))
