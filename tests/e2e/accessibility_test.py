@@ -19,7 +19,7 @@ import shutil
 import subprocess
 import sys
 
-from desktop import Desktop, session, wait_until
+from desktop import SETTINGS_H, Desktop, session, wait_until
 
 NOW = "2026-06-01 12:00:00"
 # What the panel says about the fixture's rows ("name": value), its toolbar
@@ -201,7 +201,7 @@ def main():
         assert search and search[0].name == expected["search"], [(n.name, n.getRole()) for n in search]
 
         # Pressing "Settings" by its action, as a screen reader would, brings
-        # up the settings screen (387 points high).
+        # up the settings screen (as tall as its content; German wraps more).
         if picture:
             subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (
                 panel["w"], panel["h"], panel["x"], panel["y"]), picture], env=desk.env,
@@ -209,7 +209,7 @@ def main():
         action = buttons[expected["settings"]].queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
         action.doAction(names.index("press") if "press" in names else 0)
-        wait_until(lambda: (desk.panel() or {}).get("h") == 387, "the settings screen")
+        wait_until(lambda: (desk.panel() or {}).get("h", 0) >= SETTINGS_H, "the settings screen")
         other_screens(pyatspi, app, expected)
 
 

@@ -15,7 +15,7 @@ import subprocess
 import sys
 import time
 
-from desktop import session, wait_until, write_events
+from desktop import SETTINGS_H, session, wait_until, write_events
 from list_live_test import open_panel, row_names
 
 
@@ -48,8 +48,8 @@ def scenario_open(desk):
     list_height = wait_until(desk.panel, "the panel")["h"]
     # The settings screen has a height of its own.
     kestrum(desk, "open", "--settings")
-    wait_until(lambda: (desk.panel() or {}).get("h") == 387, "the settings screen")
-    assert list_height != 387, list_height
+    wait_until(lambda: (desk.panel() or {}).get("h") == SETTINGS_H, "the settings screen")
+    assert list_height != SETTINGS_H, list_height
 
 
 def scenario_open_starts(desk):

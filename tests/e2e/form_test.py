@@ -17,7 +17,7 @@ import subprocess
 import sys
 import time
 
-from desktop import session, wait_until
+from desktop import SETTINGS_H, session, wait_until
 
 ACCENT = (10, 132, 255)  # the empty list's "Add Event" button
 FIRST_ROW_CENTRE = 35 + 54 // 2  # the list's toolbar, then its first row
@@ -27,7 +27,7 @@ HEADER_CENTRE = 18  # the middle of a screen's header bar
 CHOOSE_IMAGE = (81, 77)
 NAME_FIELD_Y = 143
 DELETE_FROM_RIGHT = 46
-DETAIL_H, FORM_H, SETTINGS_H = 230, 340, 387
+DETAIL_H, FORM_H = 230, 340
 
 
 def saved_names(desk):

@@ -13,6 +13,7 @@ import subprocess
 import sys
 import tempfile
 
+from desktop import SETTINGS_H, TIME_PROGRESS_H
 from render_test import png_size
 
 ACCENT = (10, 132, 255)        # a switch that is on
@@ -55,7 +56,7 @@ def main():
         chooser = render(renderer, env, tmp, "timeProgress")
         detail = render(renderer, env, tmp, "progressDetail:month")
         settings = render(renderer, env, tmp, "settings")
-        for path, height in ((chooser, 343), (detail, 280), (settings, 387)):
+        for path, height in ((chooser, TIME_PROGRESS_H), (detail, 280), (settings, SETTINGS_H)):
             assert png_size(path) == (340, height), (path, png_size(path))
 
         # The switches sit at the right end of each 54-point row below the

@@ -10,6 +10,8 @@ import subprocess
 import sys
 import tempfile
 
+from desktop import SETTINGS_H, TIME_PROGRESS_H
+
 
 def png_size(path):
     with open(path, "rb") as stream:
@@ -23,7 +25,7 @@ def main():
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     with tempfile.TemporaryDirectory() as tmp:
         env["HOME"] = tmp
-        for screen, height in (("settings", 387), ("timeProgress", 343),
+        for screen, height in (("settings", SETTINGS_H), ("timeProgress", TIME_PROGRESS_H),
                                ("progressEdit:week", 300), ("form", 340)):
             out = os.path.join(tmp, screen.replace(":", "-") + ".png")
             subprocess.run([renderer, "--screen", screen, "--out", out], env=env, check=True,

@@ -10,7 +10,7 @@ import os
 import sys
 import time
 
-from desktop import session, wait_until
+from desktop import SETTINGS_H, session, wait_until
 
 
 def open_settings(desk):
@@ -18,7 +18,7 @@ def open_settings(desk):
     desk.click_centre(icon, button=3)
     menu = wait_until(lambda: desk.kestrum_windows()[2], "the menu")[0]
     desk.click(menu["x"] + menu["w"] // 2, menu["y"] + menu["h"] // 4)
-    wait_until(lambda: (desk.panel() or {}).get("h") == 387, "the settings panel")
+    wait_until(lambda: (desk.panel() or {}).get("h") == SETTINGS_H, "the settings panel")
     # Let the slide settle.
     time.sleep(1.0)
     return desk.panel()

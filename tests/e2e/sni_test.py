@@ -16,7 +16,7 @@ import time
 import dbus
 
 import installed
-from desktop import SCREEN_H, SCREEN_W, TINT, near, session, wait_until
+from desktop import SCREEN_H, SCREEN_W, SETTINGS_H, TINT, near, session, wait_until
 
 WATCHER = "org.kde.StatusNotifierWatcher"
 ITEM = "org.kde.StatusNotifierItem"
@@ -124,7 +124,7 @@ def scenario_menu(desk, item):
     # "Settings" is the menu's first row.
     desk.click(menu["x"] + menu["w"] // 2, menu["y"] + 16)
     wait_until(desk.panel, "the settings panel")
-    wait_until(lambda: (desk.panel() or {}).get("h") == 387, "the settings height")
+    wait_until(lambda: (desk.panel() or {}).get("h") == SETTINGS_H, "the settings height")
 
 
 def scenario_dialog_settings(desk, item):
@@ -145,7 +145,7 @@ def scenario_dialog_settings(desk, item):
     menu = wait_until(lambda: [w for w in desk.windows_named("wrapper-2.0", visible=True)
                                if w["id"] not in before and w["h"] >= 30], "the host's menu")[0]
     desk.click(menu["x"] + menu["w"] // 2, menu["y"] + 16)
-    wait_until(lambda: (desk.panel() or {}).get("h") == form_test.SETTINGS_H,
+    wait_until(lambda: (desk.panel() or {}).get("h") == SETTINGS_H,
                "the settings screen")
     desk.x(["xdotool", "windowactivate", "--sync", str(dialog[0]["id"])])
     time.sleep(0.3)
@@ -153,7 +153,7 @@ def scenario_dialog_settings(desk, item):
     wait_until(lambda: not desk.windows_named("Choose Image"), "the dialog to close")
     time.sleep(1.0)  # the panel's way back after the dialog
     assert desk.app.poll() is None, "the app survived the dialog's end"
-    wait_until(lambda: (desk.panel() or {}).get("h") == form_test.SETTINGS_H,
+    wait_until(lambda: (desk.panel() or {}).get("h") == SETTINGS_H,
                "the settings screen still")
 
 

@@ -8,7 +8,7 @@ usage: tray_test.py KESTRUM_BINARY SCENARIO
 import sys
 import time
 
-from desktop import TINT, near, session, wait_until
+from desktop import SETTINGS_H, TINT, near, session, wait_until
 
 
 def panel_under_icon(desk):
@@ -66,8 +66,8 @@ def scenario_menu(desk):
     assert 30 <= menu["h"] <= 90, menu
     desk.click(menu["x"] + menu["w"] // 2, menu["y"] + menu["h"] // 4)
     panel = wait_until(desk.panel, "the settings panel")
-    # The settings screen asks for 387 points.
-    wait_until(lambda: (desk.panel() or {}).get("h") == 387, "the settings height")
+    # The settings screen asks for the height of its content.
+    wait_until(lambda: (desk.panel() or {}).get("h") == SETTINGS_H, "the settings height")
     # The header title ends up in the middle of the top bar once the screen
     # has slid in: some pixels there differ from the tint.
     def title_drawn():

@@ -37,10 +37,9 @@ std::optional<double> Navigation::screenHeight(Screen::Kind kind)
     case Screen::Kind::progressEdit:
         return 300;
     case Screen::Kind::settings:
-        return 387;
     case Screen::Kind::timeProgress:
-        return 343;
     case Screen::Kind::list:
+        // These screens ask for the height of their own content.
         return std::nullopt;
     }
     return std::nullopt;

@@ -41,7 +41,8 @@ public:
     static Navigation* create(QQmlEngine*, QJSEngine*);
 
     // The panel height a screen asks for when it comes in; none for the list,
-    // which sizes the panel itself.
+    // the settings and the time-progress chooser, which size the panel to
+    // their content themselves.
     [[nodiscard]] static std::optional<double> screenHeight(Screen::Kind kind);
     // The strings-table key of the header title of a secondary screen.
     [[nodiscard]] static QString headerTitleKey(const Screen& screen);

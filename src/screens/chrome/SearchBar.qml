@@ -32,7 +32,13 @@ Rectangle {
         anchors.right: clearButton.visible ? clearButton.left : parent.right
         anchors.rightMargin: clearButton.visible ? 6 : 8
         anchors.verticalCenter: parent.verticalCenter
+        // A long text scrolls inside the field instead of running over the
+        // magnifier and the panel's edge.
+        clip: true
         selectByMouse: true
+        // The old text stays selected while the list has the keys, so that
+        // what is typed next replaces it.
+        persistentSelection: true
         activeFocusOnTab: true
         font.family: DS.subheadlineFont.family
         font.pixelSize: DS.subheadlineFont.pixelSize

@@ -9,6 +9,8 @@ TextInput {
     // ring stays inside), or the box its owner draws around it.
     property Item focusFrame: field
     property real focusFrameOutset: 0
+    // The placeholder's own width, for owners that size the field to it.
+    readonly property real placeholderWidth: placeholder.implicitWidth
 
     selectByMouse: true
     activeFocusOnTab: true
@@ -21,6 +23,7 @@ TextInput {
     Accessible.name: placeholderText
 
     Text {
+        id: placeholder
         anchors.fill: parent
         visible: field.text.length === 0 && !field.preeditText
         text: field.placeholderText

@@ -7,6 +7,7 @@
 #include "ListLayout.h"
 #include "ListRefreshSchedule.h"
 #include "PopoverHost.h"
+#include "ListRowText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -291,6 +292,21 @@ double EventListController::dropTargetOffset(const QString& itemId, const QStrin
         return 0; // the common case, decided without walking the rows
     }
     return ListLayout::dropTargetOffset(itemId, m_model->ids(), draggingId, targetId);
+}
+
+double EventListController::eventRowHeight()
+{
+    return ListLayout::kEventRowHeight;
+}
+
+double EventListController::progressRowHeight()
+{
+    return ListLayout::kProgressRowHeight;
+}
+
+QString EventListController::widestPercentageText()
+{
+    return ListRowText::percentageText(1.0);
 }
 
 double EventListController::wantedListHeight() const

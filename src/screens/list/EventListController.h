@@ -42,6 +42,12 @@ class EventListController : public QObject
         QString dropTargetID READ dropTargetID WRITE setDropTargetID NOTIFY dropTargetIDChanged)
     // Set while the list screen is shown; height requests stop while hidden.
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    // The rows are drawn exactly as tall as the panel height counts them.
+    Q_PROPERTY(double eventRowHeight READ eventRowHeight CONSTANT)
+    Q_PROPERTY(double progressRowHeight READ progressRowHeight CONSTANT)
+    // The longest percentage a progress row can show, "100%": its width is
+    // the width of every row's percentage, so that the bars line up.
+    Q_PROPERTY(QString widestPercentageText READ widestPercentageText NOTIFY itemsChanged)
 
 public:
     // Uses AppContext's store unless one is given.
@@ -65,6 +71,9 @@ public:
     void setDropTargetID(const QString& id);
     [[nodiscard]] bool active() const { return m_active; }
     void setActive(bool active);
+    [[nodiscard]] static double eventRowHeight();
+    [[nodiscard]] static double progressRowHeight();
+    [[nodiscard]] static QString widestPercentageText();
 
     // Row actions, by row key (EventListModel's itemId: "event-<UUID>",
     // "progress-<period>", or "event-<UUID>#<n>" for a repeated event id).

@@ -53,7 +53,8 @@ Item {
     Accessible.description: accessibilityValue
     Accessible.onPressAction: entry.controller.open(entry.itemId)
 
-    implicitHeight: rowLoader.item ? rowLoader.item.implicitHeight : 54
+    // The height the panel counts for the row, whatever its content asks.
+    implicitHeight: isEvent ? controller.eventRowHeight : controller.progressRowHeight
     height: implicitHeight
 
     SpringValue {
@@ -80,6 +81,7 @@ Item {
     Loader {
         id: rowLoader
         width: parent.width
+        height: entry.height
         y: offsetSpring.value
         scale: scaleSpring.value
         opacity: opacitySpring.value
@@ -107,6 +109,7 @@ Item {
             period: entry.period
             progress: entry.progress
             percentageText: entry.percentageText
+            widestPercentageText: entry.controller.widestPercentageText
             isHovering: mouse.containsMouse
         }
     }

@@ -7,9 +7,12 @@ import QtQuick.Templates as T
 T.ScrollBar {
     id: control
     required property Flickable flickable
+    // Always drawn while the content overflows, for a screen whose end must
+    // not pass unnoticed; otherwise only while scrolling.
+    property bool alwaysShown: false
 
     orientation: Qt.Vertical
-    policy: T.ScrollBar.AsNeeded
+    policy: alwaysShown ? T.ScrollBar.AlwaysOn : T.ScrollBar.AsNeeded
     hoverEnabled: true
     size: flickable.visibleArea.heightRatio
     position: flickable.visibleArea.yPosition
@@ -38,7 +41,9 @@ T.ScrollBar {
 
         states: State {
             name: "active"
-            when: control.policy === T.ScrollBar.AlwaysOn || (control.active && control.size < 1.0)
+            when: control.policy === T.ScrollBar.AlwaysOn
+                  ? control.flickable.contentHeight > control.flickable.height + 1
+                  : control.active && control.size < 1.0
             PropertyChanges { control.contentItem.opacity: 0.75 }
         }
 

@@ -9,11 +9,13 @@ Item {
     property string period
     property real progress: 0
     property string percentageText
+    // Sets the percentage's width, the same in every row.
+    property string widestPercentageText
     property bool isHovering: false
     readonly property color tint: DS.periodColor(period)
 
     implicitWidth: 340
-    implicitHeight: content.implicitHeight + 16
+    implicitHeight: content.implicitHeight + 10
 
     // Drawn parts only: the list's entry is the one accessible button of
     // the row, so neither this item nor its texts show up on their own.
@@ -35,8 +37,8 @@ Item {
         anchors.fill: parent
         anchors.leftMargin: 16
         anchors.rightMargin: 16
-        anchors.topMargin: 8
-        anchors.bottomMargin: 8
+        anchors.topMargin: 5
+        anchors.bottomMargin: 5
         implicitHeight: Math.max(ring.implicitHeight, nameAndBar.implicitHeight,
                                  percentage.implicitHeight)
 
@@ -133,11 +135,18 @@ Item {
             objectName: "percentage"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
+            width: Math.max(implicitWidth, widest.advanceWidth)
+            horizontalAlignment: Text.AlignRight
             text: row.percentageText
             font.family: DS.rowSubtitleFont.family
             font.pixelSize: DS.rowSubtitleFont.pixelSize
             font.weight: Font.DemiBold
             color: DS.secondaryColor
+        }
+        TextMetrics {
+            id: widest
+            font: percentage.font
+            text: row.widestPercentageText
         }
     }
 }

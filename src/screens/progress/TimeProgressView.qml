@@ -8,7 +8,13 @@ Item {
     readonly property alias controller: progressController
 
     implicitWidth: 340
-    implicitHeight: 343
+    // As tall as the content; the shell keeps the panel within the screen,
+    // and what does not fit scrolls.
+    readonly property real wantedHeight: header.height + divider.height + scroll.contentHeight
+                                         + scroll.anchors.bottomMargin
+    implicitHeight: wantedHeight
+    onWantedHeightChanged: PopoverHost.animatePopoverHeight(wantedHeight, false)
+    Component.onCompleted: PopoverHost.animatePopoverHeight(wantedHeight, false)
 
     TimeProgressController {
         id: progressController
@@ -32,6 +38,8 @@ Item {
     }
 
     Flickable {
+        id: scroll
+        objectName: "progressScroll"
         anchors.top: divider.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -117,5 +125,14 @@ Item {
                 }
             }
         }
+    }
+
+    ListScrollBar {
+        objectName: "scrollBar"
+        flickable: scroll
+        alwaysShown: true
+        anchors.top: scroll.top
+        anchors.right: scroll.right
+        anchors.bottom: scroll.bottom
     }
 }

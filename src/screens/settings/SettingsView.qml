@@ -9,7 +9,13 @@ Item {
     readonly property alias controller: settingsController
 
     implicitWidth: 340
-    implicitHeight: 387
+    // As tall as the content; the shell keeps the panel within the screen,
+    // and what does not fit scrolls.
+    readonly property real wantedHeight: header.height + divider.height + scroll.contentHeight
+                                         + scroll.anchors.bottomMargin
+    implicitHeight: wantedHeight
+    onWantedHeightChanged: PopoverHost.animatePopoverHeight(wantedHeight, false)
+    Component.onCompleted: PopoverHost.animatePopoverHeight(wantedHeight, false)
 
     SettingsController {
         id: settingsController
@@ -33,6 +39,7 @@ Item {
     }
 
     Flickable {
+        id: scroll
         objectName: "settingsScroll"
         anchors.top: divider.bottom
         anchors.left: parent.left
@@ -176,7 +183,7 @@ Item {
             Item {
                 objectName: "aboutBlock"
                 width: parent.width
-                height: 36 + 16
+                height: Math.max(36, aboutTexts.implicitHeight) + 16
                 AppIconImage {
                     id: appIcon
                     objectName: "appIcon"
@@ -185,11 +192,16 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Column {
+                    id: aboutTexts
                     anchors.left: appIcon.right
                     anchors.leftMargin: 12
+                    anchors.right: parent.right
+                    anchors.rightMargin: 16
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
                     Text {
+                        width: parent.width
+                        wrapMode: Text.Wrap
                         text: Tr.text("app_name")
                         font.family: DS.headlineFont.family
                         font.pixelSize: DS.headlineFont.pixelSize
@@ -197,6 +209,8 @@ Item {
                         color: DS.primaryColor
                     }
                     Text {
+                        width: parent.width
+                        wrapMode: Text.Wrap
                         text: Tr.text("app_description")
                         font.family: DS.sectionHeaderFont.family
                         font.pixelSize: DS.sectionHeaderFont.pixelSize
@@ -239,5 +253,14 @@ Item {
                 }
             }
         }
+    }
+
+    ListScrollBar {
+        objectName: "scrollBar"
+        flickable: scroll
+        alwaysShown: true
+        anchors.top: scroll.top
+        anchors.right: scroll.right
+        anchors.bottom: scroll.bottom
     }
 }

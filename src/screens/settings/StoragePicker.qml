@@ -9,8 +9,27 @@ Item {
     property int currentIndex: 0
     signal selected(int index)
 
-    implicitWidth: 140
+    // Two equal segments, each wide enough for the longer name with room on
+    // either side (German names are longer).
+    readonly property real labelPadding: 8
+    implicitWidth: Math.max(140, 2 * (Math.max(first.implicitWidth, second.implicitWidth)
+                                      + 2 * labelPadding) + 2)
     implicitHeight: 20
+
+    // The names measured as the segments draw them.
+    component LabelMeasure: Text {
+        visible: false
+        font.family: DS.sectionHeaderFont.family
+        font.pixelSize: DS.sectionHeaderFont.pixelSize
+    }
+    LabelMeasure {
+        id: first
+        text: picker.names.length > 0 ? picker.names[0] : ""
+    }
+    LabelMeasure {
+        id: second
+        text: picker.names.length > 1 ? picker.names[1] : ""
+    }
     opacity: enabled ? 1 : 0.4
 
     Rectangle {
@@ -48,7 +67,7 @@ Item {
                 }
                 Text {
                     anchors.centerIn: parent
-                    width: parent.width - 2
+                    width: parent.width - 2 * picker.labelPadding
                     horizontalAlignment: Text.AlignHCenter
                     text: segment.modelData
                     font.family: DS.sectionHeaderFont.family

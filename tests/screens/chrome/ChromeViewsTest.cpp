@@ -186,9 +186,15 @@ private slots:
         auto* loader = child(QStringLiteral("screenLoader"));
         m_store->navigate(Screen::settings(), true);
         QTRY_COMPARE_WITH_TIMEOUT(loader->x(), 0.0, 5000);
+        // The settings ask for the height of their content.
+        QTRY_VERIFY(!m_heights.isEmpty());
+        const QList<double> asked = m_heights;
+        QCOMPARE(asked.last(), shownScreen()->property("wantedHeight").toDouble());
+        QVERIFY(asked.last() > 387);
         m_store->navigate(Screen::settings(), false);
         QCOMPARE(loader->x(), 0.0);
-        QCOMPARE(m_heights, QList<double>{387});
+        QTest::qWait(20);
+        QCOMPARE(m_heights, asked);
     }
 
     void aDetailWhoseEventIsGoneMovesToTheListFromTheRight()
@@ -230,7 +236,8 @@ private slots:
         loadContentView();
         m_store->navigate(Screen::settings(), true);
         QCOMPARE(child(QStringLiteral("screenLoader"))->x(), 0.0);
-        QCOMPARE(m_heights, QList<double>{387});
+        QTRY_VERIFY(!m_heights.isEmpty());
+        QCOMPARE(m_heights.last(), shownScreen()->property("wantedHeight").toDouble());
     }
 
 private:
@@ -261,6 +268,11 @@ private:
         }
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    QQuickItem* shownScreen()
+    {
+        return qvariant_cast<QQuickItem*>(child(QStringLiteral("screenLoader"))->property("item"));
     }
 
     QQuickItem* child(const QString& name)

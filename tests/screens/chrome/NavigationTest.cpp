@@ -97,9 +97,9 @@ private slots:
         QTest::addColumn<QString>("titleKey");
         QTest::addColumn<double>("height"); // 0: the screen sizes the panel itself
         QTest::addRow("settings") << "settings" << int(Navigation::Settings) << true
-                                  << "settings_title" << 387.0;
+                                  << "settings_title" << 0.0;
         QTest::addRow("time progress")
-            << "timeProgress" << int(Navigation::TimeProgress) << false << "time_progress" << 343.0;
+            << "timeProgress" << int(Navigation::TimeProgress) << false << "time_progress" << 0.0;
         QTest::addRow("new event")
             << "new" << int(Navigation::Form) << false << "new_date" << 340.0;
         QTest::addRow("edit event")
@@ -151,7 +151,7 @@ private slots:
                      ? QString()
                      : Strings::text(std::string_view(key.constData(), size_t(key.size()))));
         m_navigation->requestScreenHeight();
-        QCOMPARE(m_heights, QList<double>{height});
+        QCOMPARE(m_heights, height > 0 ? QList<double>{height} : QList<double>{});
     }
 
     void theListAsksForNoHeight()

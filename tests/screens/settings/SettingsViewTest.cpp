@@ -5,6 +5,7 @@
 #include "SettingsController.h"
 #include "StoreTestSupport.h"
 
+#include <cmath>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -60,6 +61,29 @@ private slots:
         m_store.reset();
         m_home.reset();
         PanelDialogs::setRunner({});
+    }
+
+    // The screen asks for the height of its content. Given less, the content
+    // scrolls with a scroll bar in sight; given that height, all of it shows,
+    // down to the quit button, and no bar.
+    void sizedToItsContentScrollingBeyond()
+    {
+        show();
+        const qreal wanted = m_view->rootObject()->property("wantedHeight").toReal();
+        QVERIFY2(wanted > 387, qPrintable(QString::number(wanted)));
+        QQuickItem* scroll = child(QStringLiteral("settingsScroll"));
+        auto handle = [this] {
+            return child(QStringLiteral("scrollBar"))->property("contentItem").value<QQuickItem*>();
+        };
+        QVERIFY(scroll->property("contentHeight").toReal() > scroll->height());
+        QTRY_VERIFY(handle()->opacity() > 0.5);
+
+        m_view->resize(340, int(std::ceil(wanted)));
+        QTRY_COMPARE(m_view->rootObject()->height(), std::ceil(wanted));
+        QVERIFY(scroll->property("contentHeight").toReal() <= scroll->height() + 1);
+        QTRY_COMPARE(handle()->opacity(), 0.0);
+        QQuickItem* quit = child(QStringLiteral("quitButton"));
+        QVERIFY(quit->mapToItem(scroll, QPointF(0, quit->height())).y() <= scroll->height());
     }
 
     void withoutASyncFolder()
