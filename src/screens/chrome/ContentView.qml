@@ -71,6 +71,21 @@ Item {
         id: slide
     }
 
+    // The keyboard always rests on a control of the shown screen: after a
+    // pop-up closed, a control went away or the panel reopened.
+    FocusKeeper {
+        id: focusKeeper
+        scope: root
+        screen: screenLoader.item
+    }
+    Connections {
+        target: PopoverHost
+        function onPanelShownChanged() {
+            if (PopoverHost.panelShown)
+                Qt.callLater(focusKeeper.restore)
+        }
+    }
+
     Connections {
         target: Navigation
         function onScreenChanged() {

@@ -18,6 +18,7 @@ kestrum_screen_family(chrome
         AppContext.h
         Compositor.cpp Compositor.h
         EventIconProvider.cpp EventIconProvider.h
+        FocusKeeper.cpp FocusKeeper.h
         IconPreviewRules.cpp IconPreviewRules.h
         Navigation.cpp Navigation.h
         PeriodColors.cpp PeriodColors.h

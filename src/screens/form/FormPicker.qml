@@ -37,6 +37,7 @@ PlainButton {
         if (!menuLoader.item)
             menuLoader.setSource("FormPickerMenu.qml", { names: picker.names })
         menuLoader.item.current = picker.current
+        menuLoader.item.opener = picker
         menuLoader.item.popup(picker, 0, picker.height)
     }
 

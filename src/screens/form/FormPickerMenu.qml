@@ -8,6 +8,17 @@ Menu {
     property var names: []
     property int current: -1
     signal chosen(int index)
+    // A click outside closes the menu and does nothing else; the
+    // control that opened it has the keyboard again.
+    modal: true
+    dim: false
+    property Item opener: null
+    onClosed: {
+        const back = opener
+        opener = null
+        if (back && back.visible && back.enabled)
+        back.forceActiveFocus()
+    }
 
     background: Rectangle {
         implicitWidth: 150

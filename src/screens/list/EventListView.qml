@@ -36,12 +36,23 @@ FocusScope {
 
     // Each opening of the panel puts the keyboard in the list: typing goes to
     // the search field and the arrow keys move the highlight at once. With
-    // no events it goes to the empty state's add button instead.
+    // no events it goes to the empty state's add button instead. A search
+    // left from the last time is selected, so that typing starts a new one;
+    // with nothing found the field itself takes the keys.
     Connections {
         target: PopoverHost
         function onPanelShownChanged() {
-            if (PopoverHost.panelShown)
-                (listController.showsEmptyState ? emptyState.addButton : list).forceActiveFocus()
+            if (!PopoverHost.panelShown)
+                return
+            const field = root.searchField()
+            if (field && field.length > 0)
+                field.selectAll()
+            if (listController.showsEmptyState)
+                emptyState.addButton.forceActiveFocus()
+            else if (listController.showsNoResults && field)
+                field.forceActiveFocus()
+            else
+                list.forceActiveFocus()
         }
     }
 
@@ -200,7 +211,10 @@ FocusScope {
                 if (searchBar.visible && field && event.text.length > 0
                         && event.text.charCodeAt(0) >= 32 && event.text.charCodeAt(0) !== 127) {
                     // Through the field itself, which stays right even after its
-                    // clear button has replaced its text.
+                    // clear button has replaced its text; a selected old
+                    // search is replaced.
+                    if (field.selectedText.length > 0)
+                        field.remove(field.selectionStart, field.selectionEnd)
                     field.insert(field.length, event.text)
                     field.forceActiveFocus()
                     event.accepted = true
@@ -218,7 +232,11 @@ FocusScope {
                     const menu = isEvent ? menus.eventMenu : menus.progressMenu
                     const at = mapToItem(root, x, y)
                     menu.itemId = itemId
-                    menu.popup(root, at.x, at.y)
+                    menu.opener = list
+                    // Near the panel's bottom the menu opens upwards, so that
+                    // the panel's edge never cuts it.
+                    const upwards = at.y + menu.implicitHeight > root.height - 4
+                    menu.popup(root, at.x, upwards ? Math.max(0, at.y - menu.implicitHeight) : at.y)
                 }
             }
         }
@@ -256,6 +274,7 @@ FocusScope {
             Loader {
                 id: previewLoader
                 width: parent.width
+                height: dragProxy.entry ? dragProxy.entry.height : 0
                 active: dragProxy.entry !== null
                 sourceComponent: dragProxy.entry && dragProxy.entry.kind === "event" ? eventPreview
                                                                                      : progressPreview
@@ -279,6 +298,7 @@ FocusScope {
                     period: dragProxy.entry.period
                     progress: dragProxy.entry.progress
                     percentageText: dragProxy.entry.percentageText
+                    widestPercentageText: listController.widestPercentageText
                 }
             }
         }

@@ -13,6 +13,19 @@ Item {
 
     component RowMenu: Menu {
         property string itemId
+        // Kept inside the panel, whose edge would cut it.
+        margins: 4
+        // A click outside closes the menu and does nothing else; the
+        // control that opened it has the keyboard again.
+        modal: true
+        dim: false
+        property Item opener: null
+        onClosed: {
+            const back = opener
+            opener = null
+            if (back && back.visible && back.enabled)
+                back.forceActiveFocus()
+        }
         background: Rectangle {
             implicitWidth: 140
             radius: 6
@@ -27,15 +40,20 @@ Item {
         // Qt 6.4 offers assistive technology no press action on a menu item.
         Accessible.onPressAction: menuItem.triggered()
         contentItem: Text {
+            objectName: "menuItemText"
             text: menuItem.text
             font.family: DS.calloutFont.family
             font.pixelSize: DS.calloutFont.pixelSize
-            color: menuItem.destructive ? DS.systemRed : DS.primaryColor
+            // Red on the highlight's blue is hard to read: a highlighted
+            // destructive item turns red itself, with white text.
+            color: menuItem.destructive && !menuItem.highlighted ? DS.systemRed : DS.primaryColor
             verticalAlignment: Text.AlignVCenter
         }
         background: Rectangle {
+            objectName: "menuItemBackground"
             radius: 4
-            color: menuItem.highlighted ? DS.accentColor : "transparent"
+            color: !menuItem.highlighted ? "transparent"
+                 : menuItem.destructive ? DS.systemRed : DS.accentColor
         }
     }
 

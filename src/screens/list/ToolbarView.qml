@@ -18,12 +18,39 @@ Item {
             size: DS.iconSmallFont.pixelSize + 2
         }
         // The tool tip, like the menus, is loaded on first use. Its file is
-        // shared chrome: the path is from this folder to that one.
-        onHoveredChanged: {
-            if (hovered && !tip.item)
+        // shared chrome: the path is from this folder to that one. It shows
+        // once the pointer moved over the button, not for a button that
+        // slid in under a resting pointer (as after a save), and a press
+        // puts it away until the pointer leaves, so that it never covers
+        // the menu the button opened.
+        property bool tipWanted: false
+        property bool tipDismissed: false
+        onDownChanged: {
+            if (down) {
+                tipDismissed = true
+                tipWanted = false
+            }
+        }
+        onTipWantedChanged: {
+            if (tipWanted && !tip.item)
                 tip.setSource("../chrome/ButtonToolTip.qml", { text: button.text })
             if (tip.item)
-                tip.item.shown = hovered
+                tip.item.shown = tipWanted
+        }
+        HoverHandler {
+            id: pointer
+            property point enteredAt
+            onHoveredChanged: {
+                button.tipWanted = false
+                button.tipDismissed = false
+                enteredAt = point.scenePosition
+            }
+            onPointChanged: {
+                const moved = Math.abs(point.scenePosition.x - enteredAt.x)
+                            + Math.abs(point.scenePosition.y - enteredAt.y)
+                if (hovered && !button.tipDismissed && moved > 2)
+                    button.tipWanted = true
+            }
         }
         Loader {
             id: tip
@@ -76,7 +103,11 @@ Item {
             objectName: "sortButton"
             text: Tr.text("sort")
             symbol: "arrow.up.arrow.down"
-            onClicked: bar.menus().sortMenu.popup(sortButton, 0, sortButton.height)
+            onClicked: {
+                const menu = bar.menus().sortMenu
+                menu.opener = sortButton
+                menu.popup(sortButton, 0, sortButton.height)
+            }
         }
     }
 
@@ -90,6 +121,7 @@ Item {
         symbol: "plus"
         onClicked: {
             const menu = bar.menus().addMenu
+            menu.opener = addButton
             menu.popup(addButton, addButton.width - menu.width, addButton.height)
         }
     }

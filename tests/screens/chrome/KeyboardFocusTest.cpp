@@ -220,10 +220,11 @@ private slots:
         const int detail = int(Screen::Kind::detail);
         QTest::addRow("a row by Enter") << "list" << 0 << int(Qt::Key_Return) << detail;
         QTest::addRow("a row by Space") << "list" << 0 << int(Qt::Key_Space) << detail;
+        // A screen comes in with its first control focused.
         QTest::addRow("back by Space")
-            << "detail" << 1 << int(Qt::Key_Space) << int(Screen::Kind::list);
+            << "detail" << 0 << int(Qt::Key_Space) << int(Screen::Kind::list);
         QTest::addRow("edit by Enter")
-            << "detail" << 3 << int(Qt::Key_Enter) << int(Screen::Kind::form);
+            << "detail" << 2 << int(Qt::Key_Enter) << int(Screen::Kind::form);
         QTest::addRow("settings by Enter")
             << "list" << 1 << int(Qt::Key_Return) << int(Screen::Kind::settings);
     }
@@ -235,7 +236,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, expected);
         show(screenNamed(screen, m_event));
-        if (tabs == 0) {
+        if (tabs == 0 && screen == u"list") {
             QTest::keyClick(m_window.get(), Qt::Key_Down); // the first row
         }
         for (int i = 0; i < tabs; ++i) {
@@ -282,7 +283,7 @@ private slots:
     {
         show(Screen::timeProgress());
         QVERIFY(!m_store->enabledProgressPeriods().contains(QStringLiteral("year")));
-        QTest::keyClick(m_window.get(), Qt::Key_Tab); // back
+        // The screen comes in on back.
         QTest::keyClick(m_window.get(), Qt::Key_Tab); // this year's switch
         QTest::keyClick(m_window.get(), Qt::Key_Space);
         QVERIFY(m_store->enabledProgressPeriods().contains(QStringLiteral("year")));

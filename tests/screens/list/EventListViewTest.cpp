@@ -135,6 +135,40 @@ private slots:
         QVERIFY(m_view->grabWindow().save(out));
     }
 
+    // At the height the list asks the panel for, every row shows whole: the
+    // rows are drawn as tall as the height counts them. The percentages
+    // take one width, so bars of one- and two-digit values line up.
+    void rowsFitTheHeightTheyAskForAndBarsLineUp()
+    {
+        Clock::setNow(QDateTime(QDate(2026, 1, 2), QTime(12, 0), Qt::UTC));
+        m_store->setEvents(events({"Alpha", "Beta", "Gamma"}));
+        m_store->toggleProgress(TimeProgressPeriod::year);
+        m_store->toggleProgress(TimeProgressPeriod::day);
+        show();
+        QTRY_COMPARE(rows().size(), 5);
+        m_view->resize(340, int(controller()->wantedListHeight()));
+        QTRY_COMPARE(m_view->rootObject()->height(), controller()->wantedListHeight());
+        QQuickItem* list = child("eventList");
+        QList<qreal> barWidths;
+        for (QQuickItem* row : rows()) {
+            const bool isEvent = row->property("kind").toString() == QStringLiteral("event");
+            QCOMPARE(row->height(), isEvent ? 54.0 : 48.0);
+            if (!isEvent) {
+                barWidths.append(ScreenView::find(row, QStringLiteral("progressBar"))->width());
+            }
+        }
+        QTRY_VERIFY(list->property("contentHeight").toReal() > 0);
+        QVERIFY2(list->property("contentHeight").toReal() <= list->height(),
+                 qPrintable(QStringLiteral("%1 > %2")
+                                .arg(list->property("contentHeight").toReal())
+                                .arg(list->height())));
+        const QStringList percentages{rows().at(0)->property("percentageText").toString(),
+                                      rows().at(1)->property("percentageText").toString()};
+        QCOMPARE(percentages, QStringList({"0%", "50%"}));
+        QCOMPARE(barWidths.size(), 2);
+        QCOMPARE(barWidths.at(0), barWidths.at(1));
+    }
+
     // Each row is one button for assistive technology: the row's label and
     // value as name and description, no parts of its own, and pressing it
     // opens the row.
@@ -222,6 +256,29 @@ private slots:
         QTRY_COMPARE(rows().size(), 4);
     }
 
+    // "No Results" stands in the middle of the space below the search field
+    // on a tall panel too, as the empty state does below the toolbar.
+    void noResultsIsCentred()
+    {
+        QStringList names;
+        for (int i = 0; i < 20; ++i) {
+            names.append(QStringLiteral("Event %1").arg(i));
+        }
+        m_store->setEvents(events(names));
+        show();
+        m_view->resize(340, int(controller()->wantedListHeight()));
+        QTRY_COMPARE(m_view->rootObject()->height(), controller()->wantedListHeight());
+        m_view->rootObject()->setProperty("searchText", QStringLiteral("zzz"));
+        QQuickItem* noResults = child("noResults");
+        QTRY_VERIFY(noResults->isVisible());
+        QQuickItem* bar = child("searchBar");
+        const qreal top = bar->mapToScene(QPointF(0, bar->height())).y();
+        const qreal centre = noResults->mapToScene(QPointF(0, noResults->height() / 2)).y();
+        const qreal middle = (top + m_view->height()) / 2;
+        QVERIFY2(std::abs(centre - middle) <= 8,
+                 qPrintable(QStringLiteral("%1 against %2").arg(centre).arg(middle)));
+    }
+
     // A search over a long list whose first rows vary (a long name, right to
     // left text, emoji, the extreme years): below the only match nothing is
     // drawn and nothing reacts, even though the list reuses its rows.
@@ -275,6 +332,67 @@ private slots:
                 QVERIFY2(!item->isEnabled(), qPrintable(item->property("name").toString()));
             }
         }
+    }
+
+    // A search text longer than its field scrolls inside it: nothing is
+    // drawn over the magnifier or past the bar's end.
+    void longSearchTextStaysInsideItsField()
+    {
+        m_store->setEvents(events({"Alpha", "Beta", "Gamma", "Delta"}));
+        show();
+        QTRY_VERIFY(child("searchBar")->isVisible());
+        QQuickItem* bar = child("searchBar");
+        QQuickItem* field = ScreenView::find(bar, QStringLiteral("searchField"));
+        field->forceActiveFocus();
+        m_view->rootObject()->setProperty("searchText", QStringLiteral("W"));
+        field->setProperty("cursorPosition", 1);
+        const QRectF barRect = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+        const QRectF fieldRect =
+            field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
+        // Left of the field (the magnifier) and right of the bar.
+        const QList<QRect> outside{QRectF(barRect.left(), barRect.top(),
+                                          fieldRect.left() - barRect.left(), barRect.height())
+                                       .toAlignedRect(),
+                                   QRectF(barRect.right() + 1, barRect.top(),
+                                          m_view->width() - barRect.right() - 1, barRect.height())
+                                       .toAlignedRect()};
+        QImage before;
+        QTRY_VERIFY((before = m_view->grabWindow(), !before.isNull()));
+        const QString longText(120, QLatin1Char('W'));
+        m_view->rootObject()->setProperty("searchText", longText);
+        field->setProperty("cursorPosition", longText.size());
+        QTest::qWait(50);
+        const QImage after = m_view->grabWindow();
+        for (const QRect& area : outside) {
+            QCOMPARE(after.copy(area), before.copy(area));
+        }
+    }
+
+    // The search text survives closing the panel; on reopening it is
+    // selected, so that typing starts a new search instead of adding to the
+    // old one, with or without rows found for it.
+    void reopeningSelectsTheOldSearch_data()
+    {
+        QTest::addColumn<QString>("old");
+        QTest::addRow("rows found") << "alp";
+        QTest::addRow("nothing found") << QStringLiteral("ë");
+    }
+    void reopeningSelectsTheOldSearch()
+    {
+        QFETCH(QString, old);
+        m_store->setEvents(events({"Alpha", "Beta", "Gamma", "Delta"}));
+        show();
+        QTRY_VERIFY(child("searchBar")->isVisible());
+        m_view->rootObject()->setProperty("searchText", old);
+        PopoverHost::instance()->setPanelShown(false);
+        PopoverHost::instance()->setPanelShown(true);
+        QTest::keyClick(m_view.get(), Qt::Key_B, Qt::NoModifier);
+        QTRY_COMPARE(m_view->rootObject()->property("searchText").toString(), QStringLiteral("b"));
+        QTRY_COMPARE(rowNames(), QStringList({"Beta"}));
+        // Then typing goes on after the new text.
+        QTest::keyClick(m_view.get(), Qt::Key_E, Qt::NoModifier);
+        QTRY_COMPARE(m_view->rootObject()->property("searchText").toString(), QStringLiteral("be"));
+        PopoverHost::instance()->setPanelShown(false);
     }
 
     void typingGoesToTheSearchField()
@@ -334,7 +452,11 @@ private slots:
         }
         QVERIFY(tip);
         QCOMPARE(tip->property("item").value<QObject*>(), nullptr);
+        // A pointer that comes to rest on the button, then moves on it.
         QTest::mouseMove(m_view.get(), ScreenView::centreOf(button));
+        QTest::qWait(50);
+        QCOMPARE(tip->property("item").value<QObject*>(), nullptr);
+        QTest::mouseMove(m_view.get(), ScreenView::centreOf(button) + QPoint(3, 1));
         QTRY_VERIFY(tip->property("item").value<QObject*>());
         QCOMPARE(tip->property("item").value<QObject*>()->property("text").toString(),
                  button->property("text").toString());
