@@ -19,7 +19,7 @@ SCREEN_W, SCREEN_H = 1280, 800
 TINT = (26, 10, 46)  # the panel's opaque tint, 0.1/0.04/0.18 of 255
 # The settings and the time-progress chooser are as tall as their content:
 # these heights are the English screens' with the fonts of the test desktop.
-SETTINGS_H, TIME_PROGRESS_H = 478, 378
+SETTINGS_H, TIME_PROGRESS_H = 514, 378
 
 
 class Desktop:

@@ -47,8 +47,10 @@ T.ScrollBar {
             PropertyChanges { control.contentItem.opacity: 0.75 }
         }
 
+        // A bar that stands for overflowing content goes as soon as it fits.
         transitions: Transition {
             from: "active"
+            enabled: !control.alwaysShown
             SequentialAnimation {
                 PauseAnimation { duration: 450 }
                 NumberAnimation { target: control.contentItem; duration: 200; property: "opacity"; to: 0.0 }
