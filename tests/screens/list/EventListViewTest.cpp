@@ -505,6 +505,40 @@ private slots:
         QCOMPARE(m_store->navigatedFromLeft(), false);
     }
 
+    // The menu of the last row of a full panel opens upwards, inside the
+    // panel; its highlighted Delete reads white on red, not red on blue.
+    void rowMenuNearTheBottomStaysInsideAndDeleteReads()
+    {
+        m_store->setEvents(events({"Alpha", "Beta", "Gamma"}));
+        show();
+        m_view->resize(340, int(controller()->wantedListHeight()));
+        QTRY_COMPARE(m_view->rootObject()->height(), controller()->wantedListHeight());
+        QTRY_COMPARE(rows().size(), 3);
+        QTest::mouseClick(m_view.get(), Qt::RightButton, {}, ScreenView::centreOf(rows().at(2)));
+        QQuickItem* deleteItem = child("deleteItem");
+        QVERIFY(deleteItem);
+        QTRY_VERIFY(deleteItem->isVisible() && deleteItem->height() > 0);
+        QTest::qWait(300); // the menu's opening transition
+        const QRectF menu = deleteItem->parentItem()->mapRectToScene(
+            QRectF(QPointF(0, 0), deleteItem->parentItem()->size()));
+        const QRectF item = deleteItem->mapRectToScene(QRectF(QPointF(0, 0), deleteItem->size()));
+        QVERIFY2(item.bottom() <= m_view->height() && menu.top() >= 0,
+                 qPrintable(QStringLiteral("%1..%2 in %3")
+                                .arg(item.top())
+                                .arg(item.bottom())
+                                .arg(m_view->height())));
+
+        QObject* menus = child("rowMenus")->property("item").value<QObject*>();
+        QObject* eventMenu = menus->property("eventMenu").value<QObject*>();
+        eventMenu->setProperty("currentIndex", 3); // edit, clone, a divider, delete
+        QTRY_VERIFY(deleteItem->property("highlighted").toBool());
+        auto* text = ScreenView::find(deleteItem, QStringLiteral("menuItemText"));
+        auto* background = ScreenView::find(deleteItem, QStringLiteral("menuItemBackground"));
+        QVERIFY(text && background);
+        QCOMPARE(text->property("color").value<QColor>(), QColor(Qt::white));
+        QCOMPARE(background->property("color").value<QColor>(), QColor(QStringLiteral("#ff453a")));
+    }
+
     void deleteFromContextMenu()
     {
         m_store->setEvents(events({"Alpha", "Beta", "Gamma"}));
