@@ -458,8 +458,19 @@ private slots:
         QCOMPARE(tip->property("item").value<QObject*>(), nullptr);
         QTest::mouseMove(m_view.get(), ScreenView::centreOf(button) + QPoint(3, 1));
         QTRY_VERIFY(tip->property("item").value<QObject*>());
-        QCOMPARE(tip->property("item").value<QObject*>()->property("text").toString(),
-                 button->property("text").toString());
+        QObject* shownTip = tip->property("item").value<QObject*>();
+        QCOMPARE(shownTip->property("text").toString(), button->property("text").toString());
+        QVERIFY(shownTip->property("shown").toBool());
+        // A press puts it away, and moving on the button does not bring it
+        // back over what the button opened.
+        QTest::mousePress(m_view.get(), Qt::LeftButton, {},
+                          ScreenView::centreOf(button) + QPoint(3, 1));
+        QVERIFY(!shownTip->property("shown").toBool());
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, {},
+                            ScreenView::centreOf(button) + QPoint(3, 1));
+        QTest::mouseMove(m_view.get(), ScreenView::centreOf(button) + QPoint(-2, 2));
+        QTest::qWait(50);
+        QVERIFY(!shownTip->property("shown").toBool());
     }
 
     void sortMenu()
