@@ -6,6 +6,8 @@
 #include "PopoverHost.h"
 #include "StoreTestSupport.h"
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <QApplication>
 #include <QQuickItem>
@@ -75,7 +77,26 @@ private slots:
         QCOMPARE(delegate.store()->screen().kind(), Screen::Kind::settings);
         QVERIFY(delegate.store()->navigatedFromLeft());
         QVERIFY(delegate.popover()->isVisible());
-        QTRY_COMPARE(delegate.popover()->height(), 387);
+        // As tall as the settings' content.
+        std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* item) -> QQuickItem* {
+            if (item->objectName() == QLatin1String("screenLoader")) {
+                return item;
+            }
+            for (QQuickItem* child : item->childItems()) {
+                if (QQuickItem* found = find(child)) {
+                    return found;
+                }
+            }
+            return nullptr;
+        };
+        QQuickItem* loader = find(delegate.popover()->contentItem());
+        QVERIFY(loader);
+        const auto wanted = [loader] {
+            auto* screen = loader->property("item").value<QQuickItem*>();
+            return screen ? screen->property("wantedHeight").toDouble() : 0.0;
+        };
+        QTRY_VERIFY(wanted() > 387);
+        QTRY_VERIFY(std::abs(delegate.popover()->height() - wanted()) <= 1);
     }
 
     void escapeClosesOnlyTheTransientPanel()
