@@ -97,6 +97,7 @@ void EventStore::setReloadDelay(int milliseconds)
 void EventStore::setEvents(const QList<Event>& events)
 {
     if (m_events != events) {
+        holdVersions(events);
         m_events = events;
         m_lastEditAt = Clock::now();
         m_unsaved = true;
@@ -198,6 +199,8 @@ void EventStore::load()
     if (error.isEmpty()) {
         EventJson::DecodeResult decoded = EventJson::decode(file.bytes, Clock::now());
         if (decoded.ok()) {
+            const QList<Event> onDisk = decoded.events;
+            const bool dropped = dropDeletedHere(decoded.events);
             if (m_unreadableFile == path) {
                 m_unreadableFile.clear();
             }
@@ -206,8 +209,9 @@ void EventStore::load()
                 setSyncFolderAway(m_syncFolderAway);
             }
             adoptEventsFromFile(decoded.events);
-            m_unsaved = false;
-            rememberFileState(path, stamp, decoded.events, file.bytes);
+            // What came back of a delete here is written away by the next save.
+            m_unsaved = dropped;
+            rememberFileState(path, stamp, onDisk, file.bytes);
             backfillManualSortOrder();
             return;
         }
@@ -378,6 +382,9 @@ bool EventStore::clone(const Event& event)
 
 bool EventStore::deleteEvent(const Event& event)
 {
+    if (m_keepsInStep) {
+        m_deletedHere.insert(event.id);
+    }
     QList<Event> events = m_events;
     events.removeIf([&](const Event& e) { return e.id == event.id; });
     setEvents(events);

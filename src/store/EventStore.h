@@ -279,6 +279,12 @@ private:
     // into the list.
     void mergeOutsideChange(const QString& path);
     void setMergeNote(const QString& note);
+    // `events` without the records this computer deleted in this run that
+    // came back as a version it held before (a sync tool's conflict copy, or
+    // another computer's merge with one); a record edited elsewhere into
+    // anything new stays. True when any went.
+    bool dropDeletedHere(QList<Event>& events) const;
+    void holdVersions(const QList<Event>& events);
     // Moves the conflict copies whose merge was saved to mergedFolder() and
     // tells what they brought.
     void moveMergedCopies(const QStringList& merged, const EventMerge::Report& total);
@@ -318,6 +324,10 @@ private:
     QString m_mergeNote;
     bool m_keepsInStep = false;
     bool m_unsaved = false;
+    // While keeping in step: every version of each record the list has
+    // held in this run, and the ids deleted on this computer.
+    QHash<QUuid, QList<Event>> m_versionsHeld;
+    QSet<QUuid> m_deletedHere;
     bool m_syncFolderAway = false;
     QTimer* m_checkTimer = nullptr;
 };

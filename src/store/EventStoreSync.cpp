@@ -58,6 +58,7 @@ QString EventStore::mergedFolder() const
 void EventStore::setKeepsInStep(bool keeps)
 {
     m_keepsInStep = keeps;
+    holdVersions(m_events);
     if (keeps) {
         followSyncFolder();
         absorbConflictCopies();
@@ -89,10 +90,43 @@ void EventStore::reload()
         save();
     } else {
         load();
+        if (m_unsaved) {
+            save();
+        }
     }
     if (m_keepsInStep) {
         absorbConflictCopies();
     }
+}
+
+void EventStore::holdVersions(const QList<Event>& events)
+{
+    if (!m_keepsInStep) {
+        return;
+    }
+    // The manual position is no version of its own: merges renumber it.
+    for (Event held : events) {
+        held.manualSortOrder = 0;
+        QList<Event>& versions = m_versionsHeld[held.id];
+        if (!versions.contains(held)) {
+            versions.append(held);
+        }
+    }
+}
+
+bool EventStore::dropDeletedHere(QList<Event>& events) const
+{
+    if (m_deletedHere.isEmpty()) {
+        return false;
+    }
+    return events.removeIf([&](const Event& event) {
+        if (!m_deletedHere.contains(event.id)) {
+            return false;
+        }
+        Event held = event;
+        held.manualSortOrder = 0;
+        return m_versionsHeld.value(event.id).contains(held);
+    }) > 0;
 }
 
 bool EventStore::followSyncFolder()
@@ -249,7 +283,9 @@ void EventStore::absorbConflictCopies()
         if (file.ok()) {
             decoded = EventJson::decode(file.bytes, Clock::now());
         }
-        if (const QString error = file.ok() ? decoded.error : file.error; !error.isEmpty()) {
+        if (const QString error = file.ok() ? decoded.error : file.error; error.isEmpty()) {
+            dropDeletedHere(decoded.events);
+        } else {
             StoreConsole::printLine(QStringLiteral("Failed to merge a conflict copy: “%1”: %2")
                                         .arg(QDir::toNativeSeparators(copy), error));
             unreadable = Strings::format("conflict_copy_unreadable",
@@ -367,11 +403,13 @@ void EventStore::mergeOutsideChange(const QString& path)
     }
     const std::optional<QList<Event>> base =
         m_knownFile == path ? m_base : std::optional<QList<Event>>();
+    const QList<Event> onDisk = decoded.events;
+    dropDeletedHere(decoded.events);
     const QDateTime theirsAt = QDateTime::fromMSecsSinceEpoch(stamp->modifiedNs / 1000000, Qt::UTC);
     const EventMerge::Result merged =
         EventMerge::merge(base, {m_events, m_lastEditAt}, {decoded.events, theirsAt});
     adoptEventsFromFile(merged.events);
-    rememberFileState(path, stamp, decoded.events, file.bytes);
+    rememberFileState(path, stamp, onDisk, file.bytes);
     setMergeNote(path == localURL() || merged.report.isEmpty() ? QString()
                                                                : noteFor(merged.report));
 }

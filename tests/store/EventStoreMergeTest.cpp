@@ -381,6 +381,53 @@ private slots:
         QCOMPARE(names(decodeFile(m_home->cloudFile())), QStringList{winner});
     }
 
+    // A conflict copy merged by the union brings back what it still holds;
+    // a delete made here stays a delete when what comes back is a version
+    // this computer held, and gives way to an edit made elsewhere.
+    void aDeleteHereOutlivesACopyOfAVersionHeldHere_data()
+    {
+        QTest::addColumn<QString>("inCopy");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addRow("the version deleted") << "A edited here" << QStringList{"B"};
+        QTest::addRow("an older version") << "A" << QStringList{"B"};
+        QTest::addRow("edited elsewhere") << "A there" << QStringList{"A there", "B"};
+    }
+
+    void aDeleteHereOutlivesACopyOfAVersionHeldHere()
+    {
+        QFETCH(QString, inCopy);
+        QFETCH(QStringList, expected);
+        useSyncFolder();
+        const Event a = dateEvent(QStringLiteral("A"), utc(2027, 1, 1), 0);
+        const Event b = dateEvent(QStringLiteral("B"), utc(2027, 2, 1), 1);
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), EventJson::encode({a, b})));
+        auto store = m_home->makeStore();
+        store->setKeepsInStep(true);
+        Event edited = a;
+        edited.name = QStringLiteral("A edited here");
+        QVERIFY(store->update(edited));
+        QVERIFY(store->deleteEvent(edited));
+
+        Event copied = a;
+        copied.name = inCopy;
+        copied.manualSortOrder = 7; // renumbered by some merge: no edit
+        QVERIFY(
+            TempHome::writeFile(QDir(m_home->syncFolder())
+                                    .filePath("events.sync-conflict-20261213-101500-ABCDEF7.json"),
+                                EventJson::encode({copied, b})));
+        store->absorbConflictCopies();
+        QCOMPARE(sortedNames(store->events()), expected);
+        QCOMPARE(sortedNames(decodeFile(m_home->cloudFile())), expected);
+
+        // The same when another computer's file brings it back.
+        if (expected.size() == 1) {
+            store->setReloadDelay(0);
+            QVERIFY(TempHome::replaceFile(m_home->cloudFile(), EventJson::encode({copied, b})));
+            QTRY_COMPARE(sortedNames(decodeFile(m_home->cloudFile())), expected);
+            QCOMPARE(sortedNames(store->events()), expected);
+        }
+    }
+
     void anUnreadableConflictCopyStaysAndIsReported()
     {
         useSyncFolder();
