@@ -217,9 +217,13 @@ QString EventStore::migrateEventFile(const QString& oldFile, const QString& newF
                 return error;
             }
             if (joinNote) {
+                const auto count = [](qsizetype events) {
+                    return Strings::format(events == 1 ? "event_count" : "event_count_plural",
+                                           {qint64(events)});
+                };
                 *joinNote =
                     Strings::format(newFile == localURL() ? "joined_local" : "joined_sync_folder",
-                                    {qint64(ours.events.size()), qint64(theirs.events.size())});
+                                    {count(ours.events.size()), qint64(theirs.events.size())});
             }
         }
     }

@@ -21,24 +21,6 @@ public:
 private:
     std::unique_ptr<TempHome> m_home;
 
-    // Takes away the write permission of a folder while it lives.
-    class ReadOnlyFolder
-    {
-    public:
-        explicit ReadOnlyFolder(const QString& path)
-            : m_path(path), m_saved(QFile::permissions(path))
-        {
-            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        }
-        ~ReadOnlyFolder() { QFile::setPermissions(m_path, m_saved); }
-        ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-        ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
-
-    private:
-        QString m_path;
-        QFileDevice::Permissions m_saved;
-    };
-
     // A file-size limit that stops every save of a list holding withPicture()
     // but leaves room for the captured standard output.
     static constexpr rlim_t kLimit = 4096;

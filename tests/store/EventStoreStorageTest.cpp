@@ -303,21 +303,23 @@ private slots:
     void aListAlreadyThereIsJoined_data()
     {
         QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("brought");
         QTest::addColumn<QString>("note");
         QTest::addRow("local to sync folder")
-            << "iCloud"
-            << "Joined the list in the sync folder: 2 events here + 3 there";
+            << "iCloud" << 2 << "Joined the list in the sync folder: 2 events here + 3 there";
         QTest::addRow("sync folder to local")
-            << "local"
+            << "local" << 2
             << "Joined the list on this computer: 2 events from the sync folder + 3 here";
         QTest::addRow("sync folder to another")
-            << "other"
-            << "Joined the list in the sync folder: 2 events here + 3 there";
+            << "other" << 2 << "Joined the list in the sync folder: 2 events here + 3 there";
+        QTest::addRow("one event brought")
+            << "iCloud" << 1 << "Joined the list in the sync folder: 1 event here + 3 there";
     }
 
     void aListAlreadyThereIsJoined()
     {
         QFETCH(QString, to);
+        QFETCH(int, brought);
         QFETCH(QString, note);
         m_home->makeSyncFolder();
         const QString other = m_home->path("Other sync/events.json");
@@ -328,7 +330,7 @@ private slots:
         QList<Event> there = list("there", 3);
         there[0] = list("here", 1).at(0); // one shared id: the new place's record wins
         there[0].name = QStringLiteral("shared, as there");
-        QVERIFY(TempHome::writeFile(oldFile, bytes(list("here", 2))));
+        QVERIFY(TempHome::writeFile(oldFile, bytes(list("here", brought))));
         QVERIFY(TempHome::writeFile(newFile, bytes(there)));
         m_home->settings().setValue("storageMethod", to == "iCloud" ? "local" : "iCloud");
         auto store = m_home->makeStore();
@@ -339,13 +341,16 @@ private slots:
             store->switchStorage(to == "iCloud" ? StorageMethod::iCloud : StorageMethod::local);
         }
 
-        const QStringList joined{"here1", "shared, as there", "there1", "there2"};
+        QStringList joined{"shared, as there", "there1", "there2"};
+        if (brought == 2) {
+            joined.prepend("here1");
+        }
         QStringList shown = names(store->events());
         shown.sort();
         QCOMPARE(shown, joined);
         QCOMPARE(store->events(),
                  EventJson::decode(TempHome::readFile(newFile), Clock::now()).events);
-        QCOMPARE(TempHome::readFile(oldFile), bytes(list("here", 2)));
+        QCOMPARE(TempHome::readFile(oldFile), bytes(list("here", brought)));
         QCOMPARE(store->problem(), note);
         QVERIFY(store->problemIsNotice());
         QVERIFY(out.text().contains(note));
@@ -356,7 +361,7 @@ private slots:
             kept.append(QString::fromUtf8(TempHome::readFile(merged.filePath(name))));
         }
         kept.sort();
-        QStringList expected{QString::fromUtf8(bytes(list("here", 2))),
+        QStringList expected{QString::fromUtf8(bytes(list("here", brought))),
                              QString::fromUtf8(bytes(there))};
         expected.sort();
         QCOMPARE(kept, expected);
