@@ -167,7 +167,7 @@ private slots:
         Clock::resetNow();
     }
 
-    // What the app sends is what the specification of the service asks
+    // What the app sends is what the freedesktop notification protocol asks
     // for: types included, as servers check them.
     void aNotificationCarriesNameBodyPictureAndActions()
     {
