@@ -84,7 +84,7 @@ def scenario_deliver(desk):
         return [n for n in desk.accessible_nodes() if n[2] == "in 1 day"]
     wait_until(detail_shown, "the panel on the event's detail", timeout=30)
 
-    before = dunstctl(desk, "count", "displayed")
+    before = int(dunstctl(desk, "count", "displayed"))
     # faketime runs the app as its child: end the app, and with it faketime.
     children = subprocess.run(["pgrep", "-P", str(desk.app.pid)], capture_output=True,
                               text=True).stdout.split()
@@ -96,7 +96,10 @@ def scenario_deliver(desk):
     start_app_at(desk, "2026-12-14 08:59:50")
     time.sleep(20)
     assert desk.app.poll() is None, "the restarted app exited with %s" % desk.app.returncode
-    assert dunstctl(desk, "count", "displayed") == before, "shown again after a restart"
+    # The notification whose action was invoked may still be closing when
+    # counted; a repeat would show both reminders again.
+    after = int(dunstctl(desk, "count", "displayed"))
+    assert after <= before, "shown again after a restart: %d shown, %d before" % (after, before)
     assert history(desk) == shown, history(desk)
 
 
