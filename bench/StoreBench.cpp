@@ -4,6 +4,7 @@
 //   ("vs_day_counts": the date orders should stay under 1.5);
 // - one add() on a 1,000-event store (encode and atomic write), against
 //   writing the same bytes with QSaveFile alone ("vs_plain_write").
+#include "BenchClocks.h"
 #include "Clock.h"
 #include "DateCalculator.h"
 #include "EventJson.h"
@@ -11,28 +12,11 @@
 
 #include <array>
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <ctime>
 #include <QCoreApplication>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace {
-
-// Thread CPU time for the computing benchmarks: the machine is shared, and
-// wall time would mostly measure the neighbours.
-double cpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double wallSeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // Dates spread two years either side of today; every third event repeats.
 QList<Event> makeEvents(int count)

@@ -5,14 +5,13 @@
 //   less);
 // - the stamp check the app makes every 30 s and at each opening of the
 //   panel, against one bare stat() of the event file ("vs_stat").
+#include "BenchClocks.h"
 #include "Clock.h"
 #include "EventJson.h"
 #include "EventMerge.h"
 #include "EventStore.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <ctime>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -21,19 +20,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-double cpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double wallSeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 QList<Event> makeEvents(int count, int from = 0)
 {

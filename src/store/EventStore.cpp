@@ -218,6 +218,11 @@ void EventStore::load()
         error = decoded.error;
     }
     rememberUnreadableFile(path, stamp);
+    reportUnreadable(path, error);
+}
+
+void EventStore::reportUnreadable(const QString& path, const QString& error)
+{
     StoreConsole::printLine(QStringLiteral("Failed to load events: ") + error);
     setProblem(
         ProblemSource::reading,

@@ -275,6 +275,8 @@ private:
                            const std::optional<QList<Event>>& events, const QByteArray& bytes);
     // The file at `path` (with `stamp`) exists but cannot be read.
     void rememberUnreadableFile(const QString& path, const std::optional<EventFile::Stamp>& stamp);
+    // Standard output and the panel's line: the file at `path` did not read.
+    void reportUnreadable(const QString& path, const QString& error);
     // Before a save to `path`: merges a version of the file not yet read
     // into the list.
     void mergeOutsideChange(const QString& path);

@@ -211,13 +211,7 @@ void EventStore::bringListBack()
             decoded = EventJson::decode(file.bytes, Clock::now());
         }
         if (const QString error = file.ok() ? decoded.error : file.error; !error.isEmpty()) {
-            StoreConsole::printLine(QStringLiteral("Failed to load events: ") + error);
-            QString reason = error;
-            while (reason.endsWith(u'.')) {
-                reason.chop(1);
-            }
-            setProblem(ProblemSource::reading,
-                       Strings::format("load_failed", {QDir::toNativeSeparators(local), reason}));
+            reportUnreadable(local, error);
             return;
         }
         if (file.exists) {

@@ -225,14 +225,7 @@ void SettingsController::exportJSON()
         showStatus(Strings::text("failed_to_encode"), true);
         return;
     }
-    PanelDialogs::Request request;
-    request.kind = PanelDialogs::Kind::SaveFile;
-    request.title = Strings::text("export_json");
-    request.nameFilter = jsonFilter();
-    request.proposedName = QStringLiteral("events.json");
-    request.defaultSuffix = QStringLiteral("json");
-    PanelDialogs::open(request, this,
-                       [this, bytes](const QString& path) { writeExport(path, bytes); });
+    saveExport(Strings::text("export_json"), jsonFilter(), QStringLiteral("events.json"), bytes);
 }
 
 void SettingsController::exportCalendar()
@@ -241,12 +234,19 @@ void SettingsController::exportCalendar()
         return;
     }
     const QByteArray bytes = IcsExport::encode(m_store->events(), Clock::now());
+    saveExport(Strings::text("export_calendar"), calendarFilter(), QStringLiteral("kestrum.ics"),
+               bytes);
+}
+
+void SettingsController::saveExport(const QString& title, const QString& nameFilter,
+                                    const QString& proposedName, const QByteArray& bytes)
+{
     PanelDialogs::Request request;
     request.kind = PanelDialogs::Kind::SaveFile;
-    request.title = Strings::text("export_calendar");
-    request.nameFilter = calendarFilter();
-    request.proposedName = QStringLiteral("kestrum.ics");
-    request.defaultSuffix = QStringLiteral("ics");
+    request.title = title;
+    request.nameFilter = nameFilter;
+    request.proposedName = proposedName;
+    request.defaultSuffix = QFileInfo(proposedName).suffix();
     PanelDialogs::open(request, this,
                        [this, bytes](const QString& path) { writeExport(path, bytes); });
 }

@@ -94,6 +94,9 @@ signals:
 
 private:
     void takeSyncFolder(const QString& folder);
+    // The save dialog for an export, its suffix taken from `proposedName`.
+    void saveExport(const QString& title, const QString& nameFilter, const QString& proposedName,
+                    const QByteArray& bytes);
     void writeExport(const QString& path, const QByteArray& bytes);
     void readImport(const QString& path);
 
