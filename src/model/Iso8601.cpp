@@ -1,5 +1,7 @@
 #include "Iso8601.h"
 
+#include <QtEndian>
+
 namespace {
 
 constexpr qint64 kMSecsPerDay = 86'400'000;
@@ -87,24 +89,43 @@ void appendDigits(char*& out, int value, int count)
     out += count;
 }
 
-std::optional<qint64> parseText(QByteArrayView text)
+bool parseText(QByteArrayView text, qint64& result)
 {
     // YYYY-MM-DDTHH:MM:SS is 19 characters; a zone adds at least one more.
-    const int year = digits(text, 0, 4);
-    const int month = digits(text, 5, 2);
-    const int day = digits(text, 8, 2);
-    const int hour = digits(text, 11, 2);
-    const int minute = digits(text, 14, 2);
-    const int second = digits(text, 17, 2);
-    if (year < 1 || month < 1 || month > 12 || day < 1 || hour < 0 || minute < 0 || second < 0 ||
-        !charAt(text, 4, u'-') || !charAt(text, 7, u'-') ||
-        !(charAt(text, 10, u'T') || charAt(text, 10, u't')) || !charAt(text, 13, u':') ||
-        !charAt(text, 16, u':')) {
-        return std::nullopt;
+    // The reader meets two per event, so the fixed part is read without a
+    // branch per character.
+    if (text.size() < 20) {
+        return false;
     }
+    // Three overlapping words hold the 19 characters. In each, a digit
+    // XOR '0' must be at most 9 and a separator XOR itself 0 ('T' folded
+    // onto 't'); that is one carry-free addition per word.
+    const auto word = [&text](int at) { return qFromLittleEndian<quint64>(text.data() + at); };
+    const auto fits = [](quint64 x, quint64 limits) {
+        constexpr quint64 kLow = 0x7f7f7f7f7f7f7f7f;
+        return ((((x & kLow) + (kLow - limits)) | x) & ~kLow) == 0;
+    };
+    // "YYYY-MM-": digits but at 4 and 7.
+    const quint64 x0 = word(0) ^ 0x2d30302d30303030;
+    // "DDTHH:MM", 'T' at 2 folded by setting its 0x20 bit.
+    const quint64 x1 = (word(8) | 0x0000000000200000) ^ 0x30303a3030743030;
+    // "H:MM:SS?": only ':' at 4 and the digits at 5 and 6 are new here.
+    const quint64 x2 = (word(12) ^ 0x0030303a00000000) & 0x00ffffff00000000;
+    if (!fits(x0, 0x0009090009090909) || !fits(x1, 0x0909000909000909) ||
+        !fits(x2, 0x0009090000000000)) {
+        return false;
+    }
+    const auto at = [](quint64 x, int i) { return int((x >> (8 * i)) & 0xff); };
+    const int year = at(x0, 0) * 1000 + at(x0, 1) * 100 + at(x0, 2) * 10 + at(x0, 3);
+    const int month = at(x0, 5) * 10 + at(x0, 6);
+    const int day = at(x1, 0) * 10 + at(x1, 1);
+    const int hour = at(x1, 3) * 10 + at(x1, 4);
+    const int minute = at(x1, 6) * 10 + at(x1, 7);
+    const int second = at(x2, 5) * 10 + at(x2, 6);
     // No leap second: the event file never holds one and QDateTime cannot.
-    if (day > daysInMonth(year, month) || hour > 23 || minute > 59 || second > 59) {
-        return std::nullopt;
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) ||
+        hour > 23 || minute > 59 || second > 59) {
+        return false;
     }
 
     qsizetype pos = 19;
@@ -119,7 +140,7 @@ std::optional<qint64> parseText(QByteArrayView text)
             ++pos;
         }
         if (pos == first) {
-            return std::nullopt;
+            return false;
         }
         for (qsizetype scale = pos - first; scale < 3; ++scale) {
             millis *= 10;
@@ -141,30 +162,40 @@ std::optional<qint64> parseText(QByteArrayView text)
             pos += 5;
         }
         if (offsetHours < 0 || offsetHours > 23 || offsetMins < 0 || offsetMins > 59) {
-            return std::nullopt;
+            return false;
         }
         offsetMinutes = sign * (offsetHours * 60 + offsetMins);
     } else {
-        return std::nullopt;
+        return false;
     }
     if (pos != text.size()) {
-        return std::nullopt;
+        return false;
     }
 
     const qint64 msecs = daysFromCivil(year, month, day) * kMSecsPerDay +
                          ((hour * 60 + minute - offsetMinutes) * 60 + second) * qint64(1000) +
                          millis;
     if (msecs < Iso8601::kMinMSecs || msecs > Iso8601::kMaxMSecs) {
-        return std::nullopt;
+        return false;
     }
-    return msecs;
+    result = msecs;
+    return true;
 }
 
 } // namespace
 
 std::optional<qint64> Iso8601::parse(QByteArrayView utf8)
 {
-    return parseText(utf8);
+    qint64 msecs = 0;
+    if (!parseText(utf8, msecs)) {
+        return std::nullopt;
+    }
+    return msecs;
+}
+
+bool Iso8601::parse(QByteArrayView utf8, qint64& msecs)
+{
+    return parseText(utf8, msecs);
 }
 
 bool Iso8601::appendUtc(QByteArray& out, qint64 msecsSinceEpoch)

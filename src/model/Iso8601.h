@@ -19,6 +19,9 @@ inline constexpr qint64 kMaxMSecs = 253402300799999;
 // a lower-case "t"/"z" and a numeric offset ("+02:00", "-0530"), converting to
 // UTC. Anything else, or a moment outside the four-digit years, gives nothing.
 [[nodiscard]] std::optional<qint64> parse(QByteArrayView utf8);
+// The same, for a caller in a loop: an optional returned through memory
+// costs more than the parse. Leaves `msecs` alone when it returns false.
+[[nodiscard]] bool parse(QByteArrayView utf8, qint64& msecs);
 
 // Appends the canonical UTC text with whole seconds ("2025-03-14T09:30:00Z"):
 // the fraction is dropped, so 09:30:00.999 is written as 09:30:00. Returns
