@@ -1,9 +1,12 @@
 // libFuzzer harness for the event-file reader. Any input must come back as a
-// list or as an error, never as a crash, a hang or a sanitizer report; and a
-// list that was read must survive writing and reading again unchanged (apart
-// from the fraction of a second, which the written form drops).
+// list or as an error, never as a crash, a hang or a sanitizer report; the
+// reader must come to exactly what its tree reader alone comes to (the same
+// events, or the same error); and a list that was read must survive writing
+// and reading again unchanged (apart from the fraction of a second, which the
+// written form drops).
 
 #include "EventJson.h"
+#include "EventJsonReading.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const QByteArrayView input(reinterpret_cast<const char*>(data), qsizetype(size));
     const EventJson::DecodeResult first = EventJson::decode(input, readTime);
+    const EventJson::DecodeResult reference = EventJsonReading::decodeWithTree(input, readTime);
+    check(first.error == reference.error, "the reader and the tree reader disagree on the error");
+    check(first.events == reference.events, "the reader and the tree reader read other events");
     if (!first.ok()) {
         check(first.events.isEmpty(), "a failed read returned events");
         return 0;

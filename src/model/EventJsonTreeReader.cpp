@@ -1,6 +1,5 @@
 #include "Base64.h"
-#include "EventJson.h"
-#include "Iso8601.h"
+#include "EventJsonReading.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +12,9 @@
 #include <string>
 #include <string_view>
 
-// The reader leaves the grammar to simdjson, a maintained and heavily fuzzed
+// The tree reader, the reference for every document: see EventJsonReading.h.
+//
+// It leaves the grammar to simdjson, a maintained and heavily fuzzed
 // validating parser (UTF-8, nesting, numbers), and applies the reading rules
 // itself. simdjson hands out keys and texts as views into its own buffer, so
 // only the texts an event keeps become QStrings, and it tells integers from
@@ -21,10 +22,14 @@
 // (QJsonDocument was tried first: copying values out of it costs an atomic
 // reference count and a QString each, and reading took twice its parse.)
 
+using namespace EventJsonReading;
+
 namespace {
 
 using simdjson::dom::element;
 using simdjson::dom::element_type;
+
+static_assert(kPadding >= simdjson::SIMDJSON_PADDING);
 
 // Thrown inside the reader only, caught in decode(): the first fault ends the
 // whole document, and unwinding is simpler than threading a status through
@@ -33,40 +38,6 @@ struct ReadFault
 {
     QString message;
 };
-
-enum Key {
-    CreatedAt,
-    Date,
-    Icon,
-    IconImageData,
-    Id,
-    ManualSortOrder,
-    Name,
-    Reminder,
-    RepeatRule,
-    Type,
-    Unit,
-    KeyCount
-};
-
-constexpr std::array<std::string_view, KeyCount> kKeyNames = {
-    "createdAt", "date",     "icon",       "iconImageData", "id",  "manualSortOrder",
-    "name",      "reminder", "repeatRule", "type",          "unit"};
-
-// Whether two short texts are the same: inline, where a call to memcmp
-// for a handful of bytes would cost more than the comparison.
-bool sameText(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i]) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // Whether `text` is `word`, for a text already known to be as long: a
 // comparison of fixed length compiles to a load or two, no call.
@@ -136,11 +107,6 @@ QString typeName(const element& value)
     return QStringLiteral("an unexpected value");
 }
 
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 // A value quoted for a message, cut short so a huge member stays readable.
 QString quoted(std::string_view text)
 {
@@ -150,58 +116,6 @@ QString quoted(std::string_view text)
         return u'"' + whole + u'"';
     }
     return u'"' + whole.left(kLimit) + QStringLiteral("\u2026\"");
-}
-
-// The value of each byte as a hex digit, or -1.
-constexpr std::array<signed char, 256> kHexValues = [] {
-    std::array<signed char, 256> values{};
-    values.fill(-1);
-    for (int c = 0; c < 10; ++c) {
-        values[std::size_t('0' + c)] = static_cast<signed char>(c);
-    }
-    for (int c = 0; c < 6; ++c) {
-        values[std::size_t('a' + c)] = values[std::size_t('A' + c)] =
-            static_cast<signed char>(10 + c);
-    }
-    return values;
-}();
-
-// Exactly 8-4-4-4-12 hex digits, either case; no braces, no other forms.
-// Without a branch per digit: every event has one, and random digits defeat
-// branch prediction.
-std::optional<QUuid> parseUuid(std::string_view text)
-{
-    if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' ||
-        text[23] != '-') {
-        return std::nullopt;
-    }
-    static constexpr std::array<std::uint8_t, 16> kPairs = {0,  2,  4,  6,  9,  11, 14, 16,
-                                                            19, 21, 24, 26, 28, 30, 32, 34};
-    uchar bytes[16];
-    int invalid = 0;
-    for (std::size_t i = 0; i < 16; ++i) {
-        const int high = kHexValues[uchar(text[kPairs[i]])];
-        const int low = kHexValues[uchar(text[kPairs[i] + 1])];
-        invalid |= high | low;
-        bytes[i] = uchar(high << 4 | low);
-    }
-    if (invalid < 0) {
-        return std::nullopt;
-    }
-    return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes), 16));
-}
-
-// The raw values of an enumeration as UTF-8, in the order of its cases.
-template<typename E> const auto& rawValues()
-{
-    static const auto values = [] {
-        std::array<QByteArray, EnumCases<E>::all.size()> result;
-        for (std::size_t i = 0; i < result.size(); ++i) {
-            result[i] = rawValue(EnumCases<E>::all[i]).toLatin1();
-        }
-        return result;
-    }();
-    return values;
 }
 
 // Reads one element: members are gathered in one pass over the object (the
@@ -267,12 +181,11 @@ std::string_view ElementReader::string(Key key) const
 QDateTime ElementReader::date(Key key) const
 {
     const std::string_view text = string(key);
-    const std::optional<qint64> msecs =
-        Iso8601::parse(QByteArrayView(text.data(), qsizetype(text.size())));
-    if (!msecs) {
+    QDateTime moment;
+    if (!utcDate(text, moment)) {
         fail(key, QStringLiteral("%1 is not an ISO 8601 date-time").arg(quoted(text)));
     }
-    return QDateTime::fromMSecsSinceEpoch(*msecs, Qt::UTC);
+    return moment;
 }
 
 template<typename E> E ElementReader::enumeration(Key key, E fallback) const
@@ -281,11 +194,8 @@ template<typename E> E ElementReader::enumeration(Key key, E fallback) const
         return fallback;
     }
     const std::string_view text = string(key);
-    const auto& raws = rawValues<E>();
-    for (std::size_t i = 0; i < raws.size(); ++i) {
-        if (sameText(std::string_view(raws[i].constData(), std::size_t(raws[i].size())), text)) {
-            return EnumCases<E>::all[i];
-        }
+    if (const std::optional<E> value = enumerationOf<E>(packed(text))) {
+        return *value;
     }
     fail(key, QStringLiteral("%1 is not a valid value").arg(quoted(text)));
 }
@@ -328,8 +238,8 @@ Event ElementReader::read(simdjson::dom::object object, const QDateTime& readTim
     require(Name);
     require(Date);
     const std::string_view idText = string(Id);
-    const std::optional<QUuid> id = parseUuid(idText);
-    if (!id) {
+    QUuid id;
+    if (!parseUuid(idText, id)) {
         fail(Id, QStringLiteral("%1 is not a UUID").arg(quoted(idText)));
     }
     QString name = fromUtf8(string(Name));
@@ -358,7 +268,7 @@ Event ElementReader::read(simdjson::dom::object object, const QDateTime& readTim
     // Built in one go so the default member initializer of `id` (a fresh
     // random UUID, costly in bulk) never runs.
     return Event{
-        .id = *id,
+        .id = id,
         .name = std::move(name),
         .date = eventDate,
         .unit = unit,
@@ -457,34 +367,25 @@ std::optional<QByteArray> withNumbersInRange(QByteArrayView json)
 
 } // namespace
 
-EventJson::DecodeResult EventJson::decode(QByteArrayView json, const QDateTime& readTime)
+EventJson::DecodeResult EventJsonReading::readTree(QByteArrayView padded, const QDateTime& readTime)
 {
-    // Some editors start a UTF-8 file with a byte-order mark; it is no part
-    // of the document.
-    if (json.startsWith("\xEF\xBB\xBF")) {
-        json = json.sliced(3);
-    }
-    // simdjson would memcpy from the null data of an empty QByteArray.
-    if (json.isEmpty()) {
-        return {{}, QStringLiteral("not valid JSON: the document is empty")};
-    }
-    // The parser copies the input into a padded buffer of its own. Its
-    // default depth limit (1024) would refuse a deeply nested value under an
-    // unknown key. It builds the tree without recursion, so the limit only
-    // sizes two small arrays; it stays finite so that a file made to hurt
-    // (100,000 levels) is still refused.
+    using EventJson::DecodeResult;
+    // Its default depth limit (1024) would refuse a deeply nested value
+    // under an unknown key. The parser builds the tree without recursion, so
+    // the limit only sizes two small arrays; it stays finite so that a file
+    // made to hurt (100,000 levels) is still refused.
+    const std::size_t size = std::size_t(padded.size());
     constexpr std::size_t kMaxDepth = 10000;
     simdjson::dom::parser parser;
-    if (const auto error = parser.allocate(std::size_t(json.size()),
-                                           std::min(std::size_t(json.size()) / 2 + 2, kMaxDepth))) {
+    if (const auto error = parser.allocate(size, std::min(size / 2 + 2, kMaxDepth))) {
         return {{},
                 QStringLiteral("not valid JSON: %1")
                     .arg(QLatin1StringView(simdjson::error_message(error)))};
     }
     element document;
-    auto error = parser.parse(json.data(), std::size_t(json.size())).get(document);
+    auto error = parser.parse(padded.data(), size, false).get(document);
     std::optional<QByteArray> tamed;
-    if (error == simdjson::NUMBER_ERROR && (tamed = withNumbersInRange(json))) {
+    if (error == simdjson::NUMBER_ERROR && (tamed = withNumbersInRange(padded))) {
         error = parser.parse(tamed->constData(), std::size_t(tamed->size())).get(document);
     }
     if (error) {

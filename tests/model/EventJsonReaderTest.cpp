@@ -3,6 +3,7 @@
 
 #include "EventJson.h"
 #include "EventJsonFixtures.h"
+#include "EventJsonReading.h"
 
 #include <QTest>
 
@@ -23,6 +24,26 @@ QByteArray document(const QByteArray& members = {},
     return '[' + object + '}' + ']';
 }
 
+// The document with the white space between its tokens taken out.
+QByteArray withoutWhiteSpace(const QByteArray& json)
+{
+    QByteArray result;
+    bool inString = false;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString && c == '\\') {
+            result += json.mid(i, 2);
+            ++i;
+            continue;
+        }
+        inString = c == '"' ? !inString : inString;
+        if (inString || !QByteArrayView(" \n\r\t").contains(c)) {
+            result += c;
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 class EventJsonReaderTest : public QObject
@@ -40,6 +61,8 @@ private slots:
     void secondElementNamedInError();
     void repeatedAndNestedKeys();
     void deepNestingAndHugeInputFailCleanly();
+    void onePassReaderAgreesWithTree_data();
+    void onePassReaderAgreesWithTree();
 };
 
 void EventJsonReaderTest::onlyRequiredKeysGivesDefaults()
@@ -383,6 +406,82 @@ void EventJsonReaderTest::deepNestingAndHugeInputFailCleanly()
     many += "1]";
     const EventJson::DecodeResult result = EventJson::decode(many, kReadTime);
     QVERIFY(result.error.startsWith(QStringLiteral("element 0: key \"id\" is missing")));
+}
+
+void EventJsonReaderTest::onePassReaderAgreesWithTree_data()
+{
+    // The reader walks the writer's form in one pass and leaves everything
+    // else to the tree reader; whichever reads a document, the outcome must
+    // be the tree's. Documents the one pass takes, and ones at the edge of
+    // what it takes.
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("valid");
+
+    const QByteArray golden = goldenBytes();
+    QTest::addRow("golden file") << golden << true;
+    QTest::addRow("without white space") << withoutWhiteSpace(golden) << true;
+    QByteArray crlf = golden;
+    QTest::addRow("CRLF and tabs") << crlf.replace("\n", "\r\n").replace("    ", "\t") << true;
+    QTest::addRow("empty list") << QByteArray(" [ ] ") << true;
+    QTest::addRow("members in any order")
+        << QByteArray(R"([{"date":"2025-03-14T09:30:00Z","unit":"week","name":"n",)"
+                      R"("id":"6F9619FF-8B86-D011-B42D-00C04FC964FF"}])")
+        << true;
+
+    // Texts: escapes, non-ASCII, and what a string may not hold raw.
+    const auto withName = [](const QByteArray& name) {
+        return R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":")" + name +
+               R"(","date":"2025-03-14T09:30:00Z"}])";
+    };
+    for (const char* name : {R"(a\/b \"c\" \\ \b\f\n\r\t)", "Zo\xc3\xab \xf0\x9f\x8e\x89",
+                             R"(\u00e9)", R"(\ud83c\udf89)", "a\x7f", "long name long name"}) {
+        QTest::addRow("name %s", name) << withName(name) << true;
+    }
+    for (const char* name : {R"(\ud800)", R"(\x)", R"(\)", "a\tb", "\xc3\x28", "\xed\xa0\x80",
+                             "\xf4\x90\x80\x80", "\xc3"}) {
+        QTest::addRow("bad name %s", name) << withName(name) << false;
+    }
+    QTest::addRow("escaped key") << document(R"("uni\u0074":"week")") << true;
+    QTest::addRow("escaped date") << document({}, R"("2025\u002d03-14T09:30:00Z")") << true;
+    QTest::addRow("escaped raw value") << document(R"("unit":"wee\u006b")") << true;
+    QTest::addRow("picture with escapes") << document(R"("iconImageData":"\/\/\/\/")") << true;
+    QTest::addRow("picture with another escape")
+        << document(R"("iconImageData":"\u0041AAA")") << true;
+    QTest::addRow("picture unterminated") << document(R"("iconImageData":"AAAA)") << false;
+    QTest::addRow("long raw value") << document(R"("type":"timeProgressXXXXXXXXX")") << false;
+
+    // Numbers and structure around the values.
+    QTest::addRow("order then garbage") << document(R"("manualSortOrder":12x)") << false;
+    QTest::addRow("order with leading zero") << document(R"("manualSortOrder":012)") << false;
+    QTest::addRow("order minus alone") << document(R"("manualSortOrder":-)") << false;
+    QTest::addRow("order 19 digits")
+        << document(R"("manualSortOrder":-1000000000000000000)") << true;
+    QTest::addRow("missing comma between members")
+        << QByteArray(R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF" "name":"n",)"
+                      R"("date":"2025-03-14T09:30:00Z"}])")
+        << false;
+    QTest::addRow("trailing comma in object") << document().replace("Z\"}", "Z\",}") << false;
+    QTest::addRow("trailing comma in list") << document().replace("}]", "},]") << false;
+    QTest::addRow("missing comma between elements") << document().replace("}]", "}{}]") << false;
+    QTest::addRow("extra bracket") << document() + "]" << false;
+    QTest::addRow("second document") << document() + document() << false;
+    QTest::addRow("NUL after the list") << document() + QByteArray(1, '\0') << false;
+    QTest::addRow("NUL inside a name")
+        << document().replace("\"n\"", QByteArray("\"n\0\"", 4)) << false;
+    QTest::addRow("vertical tab as space") << document().replace(",", "\v,") << false;
+    QTest::addRow("no colon") << document().replace("\"name\":", "\"name\" ") << false;
+    QTest::addRow("value cut at the end") << QByteArray(R"([{"id":"6F9619FF-8B86-D011)") << false;
+}
+
+void EventJsonReaderTest::onePassReaderAgreesWithTree()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, valid);
+    const EventJson::DecodeResult result = EventJson::decode(json, kReadTime);
+    const EventJson::DecodeResult tree = EventJsonReading::decodeWithTree(json, kReadTime);
+    QCOMPARE(result.error, tree.error);
+    QVERIFY(result.events == tree.events);
+    QVERIFY2(result.ok() == valid, qPrintable(result.error));
 }
 
 QTEST_GUILESS_MAIN(EventJsonReaderTest)

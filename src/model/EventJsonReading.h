@@ -1,0 +1,127 @@
+#pragma once
+
+#include "EventJson.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QList>
+#include <QtEndian>
+#include <QtGlobal>
+#include <string_view>
+
+// The inside of EventJson::decode, shared by its two readers and open to the
+// fuzzer, which compares them. Not for the rest of the app.
+//
+// The tree reader (readTree) is the reference: it parses the whole document
+// into simdjson's tree first, so it can refuse any invalid JSON before it
+// judges a single element, and it words every error. The one-pass reader
+// (readInOnePass) walks the document once without a tree and builds the
+// events as it goes; it takes only documents it can vouch for, which are all
+// that the writer makes, and hands anything unusual (an error, an unknown or
+// repeated key, a null, an odd number, a "\u" escape) back to the tree
+// reader, so the two never disagree; the fuzzer holds them to that.
+namespace EventJsonReading {
+
+// The bytes that simdjson may read past the end of a document: both readers
+// take a copy of the document followed by this many zero bytes (on which the
+// one-pass reader relies to stop).
+inline constexpr std::size_t kPadding = 64;
+
+enum Key {
+    CreatedAt,
+    Date,
+    Icon,
+    IconImageData,
+    Id,
+    ManualSortOrder,
+    Name,
+    Reminder,
+    RepeatRule,
+    Type,
+    Unit,
+    KeyCount
+};
+
+inline constexpr std::array<std::string_view, KeyCount> kKeyNames = {
+    "createdAt", "date",     "icon",       "iconImageData", "id",  "manualSortOrder",
+    "name",      "reminder", "repeatRule", "type",          "unit"};
+
+// Exactly 8-4-4-4-12 hex digits, either case; no braces, no other forms.
+// (Results come back through a reference: the readers call these for every
+// event, and an optional returned through memory costs more than the work.)
+[[nodiscard]] bool parseUuid(std::string_view text, QUuid& id);
+
+// A short text packed into two words, so that it compares without a call.
+// A text too long to pack packs as nothing (size 0), which matches no raw
+// value: the longest is far shorter.
+struct PackedText
+{
+    quint64 words[2] = {};
+    std::size_t size = 0;
+
+    friend bool operator==(const PackedText&, const PackedText&) = default;
+};
+
+[[nodiscard]] constexpr PackedText packed(std::string_view text)
+{
+    if (text.size() > sizeof PackedText::words) {
+        return {};
+    }
+    quint64 words[2] = {};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        words[i / 8] |= quint64(static_cast<unsigned char>(text[i])) << (8 * (i % 8));
+    }
+    return {{words[0], words[1]}, text.size()};
+}
+
+// The same for a text followed by enough readable bytes to load both words
+// whole (kPadding covers it), without a loop.
+[[nodiscard]] inline PackedText packedInPlace(const char* text, std::size_t size)
+{
+    if (size > sizeof PackedText::words) {
+        return {};
+    }
+    const auto low = qFromLittleEndian<quint64>(text);
+    const auto high = qFromLittleEndian<quint64>(text + 8);
+    const auto keep = [](std::size_t bytes) {
+        return bytes >= 8 ? ~quint64(0) : (quint64(1) << (8 * bytes)) - 1;
+    };
+    return {{low & keep(size), size > 8 ? high & keep(size - 8) : 0}, size};
+}
+
+// The raw values of an enumeration, packed, in the order of its cases
+// (EnumCases<E>::all).
+template<typename E> [[nodiscard]] const PackedText* packedRawValues();
+
+// The case whose packed raw value is `text`, if any.
+template<typename E> [[nodiscard]] std::optional<E> enumerationOf(const PackedText& text)
+{
+    const PackedText* raws = packedRawValues<E>();
+    for (std::size_t i = 0; i < EnumCases<E>::all.size(); ++i) {
+        if (text.size != 0 && raws[i] == text) {
+            return EnumCases<E>::all[i];
+        }
+    }
+    return std::nullopt;
+}
+
+// A moment of the file (see Iso8601::parse) as a UTC date-time, if it is one.
+[[nodiscard]] bool utcDate(std::string_view text, QDateTime& date);
+
+// Texts as the event keeps them: UTF-8 into QString.
+[[nodiscard]] QString fromUtf8(std::string_view text);
+
+// `padded` holds the document, followed by kPadding zero bytes.
+[[nodiscard]] EventJson::DecodeResult readTree(QByteArrayView padded, const QDateTime& readTime);
+[[nodiscard]] std::optional<QList<Event>> readInOnePass(QByteArrayView padded,
+                                                        const QDateTime& readTime);
+
+// EventJson::decode with the tree reader alone: what decode must always
+// agree with.
+[[nodiscard]] EventJson::DecodeResult decodeWithTree(QByteArrayView json,
+                                                     const QDateTime& readTime);
+
+} // namespace EventJsonReading
