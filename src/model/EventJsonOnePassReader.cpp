@@ -242,18 +242,22 @@ bool readImage(const char*& p, const char* end, QByteArray& scratch,
         image = Base64::decode(QByteArrayView(start, qsizetype(size)));
     } else {
         // Every backslash must begin "\/", so the quote found is no escaped one.
-        scratch.resize(0);
+        scratch.resize(qsizetype(size));
+        char* out = scratch.data();
         const char* from = start;
         while (slash) {
             if (slash[1] != '/') {
                 return false;
             }
-            scratch.append(from, slash - from);
-            from = slash + 1;
-            slash = static_cast<const char*>(
-                std::memchr(slash + 2, '\\', std::size_t(quote - (slash + 2))));
+            std::memcpy(out, from, std::size_t(slash - from));
+            out += slash - from;
+            *out++ = '/';
+            from = slash + 2;
+            slash = static_cast<const char*>(std::memchr(from, '\\', std::size_t(quote - from)));
         }
-        scratch.append(from, quote - from);
+        std::memcpy(out, from, std::size_t(quote - from));
+        out += quote - from;
+        scratch.resize(out - scratch.constData());
         image = Base64::decode(scratch);
     }
     p = quote + 1;
@@ -290,7 +294,8 @@ Q_ALWAYS_INLINE bool readId(const char*& p, QUuid& id)
 }
 
 // A raw value: letters only, so one that matches is valid JSON as it stands.
-template<typename E> Q_ALWAYS_INLINE bool readEnumeration(const char*& p, E& value)
+template<typename E>
+Q_ALWAYS_INLINE bool readEnumeration(const char*& p, const PackedText* raws, E& value)
 {
     if (*p != '"') {
         return false;
@@ -302,7 +307,7 @@ template<typename E> Q_ALWAYS_INLINE bool readEnumeration(const char*& p, E& val
         ++quote;
     }
     const std::optional<E> found =
-        enumerationOf<E>(packedInPlace(start, std::size_t(quote - start)));
+        enumerationOf<E>(packedInPlace(start, std::size_t(quote - start)), raws);
     if (!found || *quote != '"') {
         return false;
     }
@@ -351,6 +356,10 @@ public:
 private:
     const char* m_end;
     const QDateTime& m_readTime;
+    const PackedText* m_units = packedRawValues<EventUnit>();
+    const PackedText* m_repeats = packedRawValues<EventRepeat>();
+    const PackedText* m_reminders = packedRawValues<EventReminder>();
+    const PackedText* m_types = packedRawValues<EventType>();
     std::string m_text;
     QByteArray m_image;
 };
@@ -414,16 +423,16 @@ const char* OnePassReader::readElement(const char* at, QList<Event>& events)
             read = readQString(p, m_text, name);
             break;
         case Reminder:
-            read = readEnumeration(p, reminder);
+            read = readEnumeration(p, m_reminders, reminder);
             break;
         case RepeatRule:
-            read = readEnumeration(p, repeatRule);
+            read = readEnumeration(p, m_repeats, repeatRule);
             break;
         case Type:
-            read = readEnumeration(p, type);
+            read = readEnumeration(p, m_types, type);
             break;
         case Unit:
-            read = readEnumeration(p, unit);
+            read = readEnumeration(p, m_units, unit);
             break;
         case KeyCount:
             break;

@@ -96,16 +96,22 @@ struct PackedText
 // (EnumCases<E>::all).
 template<typename E> [[nodiscard]] const PackedText* packedRawValues();
 
-// The case whose packed raw value is `text`, if any.
-template<typename E> [[nodiscard]] std::optional<E> enumerationOf(const PackedText& text)
+// The case whose packed raw value is `text`, if any; `raws` from
+// packedRawValues<E>(), for a caller that looks it up once.
+template<typename E>
+[[nodiscard]] std::optional<E> enumerationOf(const PackedText& text, const PackedText* raws)
 {
-    const PackedText* raws = packedRawValues<E>();
     for (std::size_t i = 0; i < EnumCases<E>::all.size(); ++i) {
         if (text.size != 0 && raws[i] == text) {
             return EnumCases<E>::all[i];
         }
     }
     return std::nullopt;
+}
+
+template<typename E> [[nodiscard]] std::optional<E> enumerationOf(const PackedText& text)
+{
+    return enumerationOf<E>(text, packedRawValues<E>());
 }
 
 // A moment of the file (see Iso8601::parse) as a UTC date-time, if it is one.
