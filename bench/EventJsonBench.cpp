@@ -1,9 +1,12 @@
 // Reading and writing the event file. The reader is measured against the bare
 // QJsonDocument parse of the same bytes (it must cost at most 1.5 times that)
-// and against the bare parse of simdjson, which it is built on: the difference
-// is the cost of the reading rules and of building the events.
+// and against the bare parse of simdjson (the aim: 1.5 times that too): the
+// difference is the cost of the reading rules and of building the events.
+// Beside them, steps of that difference: the tree reader alone (what the
+// reader falls back on) and the floor of building the events at all.
 
 #include "EventJson.h"
+#include "EventJsonReading.h"
 
 #include <QJsonDocument>
 #include <QRandomGenerator>
@@ -130,6 +133,56 @@ void read(benchmark::State& state, const Data& data)
     report(state, data);
 }
 
+// The tree reader alone: what the reader falls back on for a document out of
+// the writer's form.
+void readTree(benchmark::State& state, const Data& data)
+{
+    for (auto _ : state) {
+        EventJson::DecodeResult result = EventJsonReading::decodeWithTree(data.bytes, kReadTime);
+        if (!result.ok()) {
+            state.SkipWithError(qPrintable(result.error));
+            break;
+        }
+        benchmark::DoNotOptimize(result);
+    }
+    report(state, data);
+}
+
+// The floor under any reader that returns these events: building the list
+// of 10,000 events from values at hand (each name a QString, two QDateTimes)
+// and freeing it, with no text to read.
+void BM_BuildEvents10000(benchmark::State& state)
+{
+    const Data& data = plainEvents();
+    std::vector<QByteArray> names;
+    std::vector<qint64> moments;
+    for (const Event& event : data.events) {
+        names.push_back(event.name.toUtf8());
+        moments.push_back(event.date.toMSecsSinceEpoch());
+    }
+    for (auto _ : state) {
+        QList<Event> events;
+        events.reserve(data.events.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            events.append(Event{
+                .id = data.events[qsizetype(i)].id,
+                .name = QString::fromUtf8(names[i]),
+                .date = QDateTime::fromMSecsSinceEpoch(moments[i], Qt::UTC),
+                .unit = EventUnit::day,
+                .repeatRule = EventRepeat::noRepeat,
+                .reminder = EventReminder::noRemind,
+                .icon = std::nullopt,
+                .iconImageData = std::nullopt,
+                .type = EventType::date,
+                .createdAt = QDateTime::fromMSecsSinceEpoch(moments[i] + 1000, Qt::UTC),
+                .manualSortOrder = qint64(i),
+            });
+        }
+        benchmark::DoNotOptimize(events);
+    }
+    report(state, data);
+}
+
 void bareParse(benchmark::State& state, const Data& data)
 {
     for (auto _ : state) {
@@ -197,6 +250,10 @@ void BM_Read10000(benchmark::State& state)
 {
     read(state, plainEvents());
 }
+void BM_ReadTree10000(benchmark::State& state)
+{
+    readTree(state, plainEvents());
+}
 void BM_BareParse10000(benchmark::State& state)
 {
     bareParse(state, plainEvents());
@@ -226,6 +283,8 @@ void BM_BareSimdjson200Pictures(benchmark::State& state)
 
 BENCHMARK(BM_Write10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTree10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildEvents10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareParse10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSimdjson10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreshSimdjson10000)->Unit(benchmark::kMillisecond);
