@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The autostart entry in a temporary config folder: written, read back,
 // switched off by the desktop's own keys, removed, and refused by a folder

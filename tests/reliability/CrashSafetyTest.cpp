@@ -10,7 +10,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 #include <sys/types.h>
 
 // What a crash or a power cut can do to the event file: a saving process is

@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <sched.h>
 #include <sys/mount.h>
 

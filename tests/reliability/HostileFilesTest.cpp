@@ -3,7 +3,7 @@
 #include "StoreTestSupport.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <sys/stat.h>
 
 // Event files made to hurt: deep nesting, huge texts and numbers, broken

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
 
 using namespace PictureFixtures;
 

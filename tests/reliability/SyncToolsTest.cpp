@@ -5,7 +5,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <unistd.h>
 
 // The sync folder as sync clients treat it: they replace the event file from

@@ -32,6 +32,17 @@ private slots:
         QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
     }
 
+    // Each window holds its icon as raw pixels, one copy per size.
+    void theWindowIconHasTheSmallSizesOnly()
+    {
+        const QList<QSize> sizes = AppIcon::windowIcon().availableSizes();
+        QVERIFY(sizes.contains(QSize(16, 16)));
+        QVERIFY(sizes.contains(QSize(64, 64)));
+        for (const QSize& size : sizes) {
+            QVERIFY2(size.width() <= 64, qPrintable(QString::number(size.width())));
+        }
+    }
+
     void theInstalledThemeIconIsUsedByName()
     {
         QTemporaryDir themes;

@@ -2,7 +2,7 @@
 
 #include "StoreTestSupport.h"
 
-#include <QtTest>
+#include <QTest>
 #include <unistd.h>
 
 // The event file's own housekeeping: the temporary files an interrupted save

@@ -2,7 +2,7 @@
 #include "StoreTestSupport.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 // A form's edit saved after the event changed or vanished from outside (a
 // sync reload while the form was open): the person's changes are never lost,

@@ -2,7 +2,7 @@
 #include "StoreTestSupport.h"
 #include "WithoutRootOverride.h"
 
-#include <QtTest>
+#include <QTest>
 
 // A save over real files that another program or computer changed since the
 // store last read them: the change is merged in, never written over.

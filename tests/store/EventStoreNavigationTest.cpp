@@ -1,7 +1,7 @@
 #include "StoreTestSupport.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(Screen)
 

@@ -3,7 +3,7 @@
 
 #include <limits>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(SortOrder)
 

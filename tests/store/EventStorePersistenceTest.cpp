@@ -3,7 +3,7 @@
 
 #include <QSignalSpy>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 #include <unistd.h>
 
 // Loading, saving and the mutations of the store, against real files in a

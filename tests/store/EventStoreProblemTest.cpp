@@ -5,7 +5,7 @@
 #include "WithoutRootOverride.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 // The store's problem: every save that fails says why until a later save
 // succeeds, and an unreadable event file says which entry and key, until

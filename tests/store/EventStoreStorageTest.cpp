@@ -5,7 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 // The two storage places, the switch between them, and the watch on the sync
 // folder's copy, with real files and real inotify in a temporary home. Each

@@ -3,7 +3,7 @@
 #include "StoreTestSupport.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 // The inotify watch on one file, with real files in a temporary folder.
 class FileWatchTest : public QObject

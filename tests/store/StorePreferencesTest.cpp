@@ -3,7 +3,7 @@
 #include "StoreTestSupport.h"
 
 #include <limits>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(std::optional<qint64>)
 

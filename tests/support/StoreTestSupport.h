@@ -12,7 +12,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
-#include <QtTest>
+#include <QTest>
 #include <unistd.h>
 
 // A temporary home folder with preferences in a temporary INI file next to

@@ -10,7 +10,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
+#include <QTimeZone>
 
 // The rules behind the two time-progress screens: the chooser's rows follow
 // the store, and the detail's texts for every period at fixed moments, in

@@ -11,7 +11,7 @@
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 // The settings screen's rules with real files in a temporary home and a
 // fake file dialog: the status line's timing, the storage picker and the

@@ -2,7 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The names sync tools give the other computer's version of the event file,
 // and names that only look like them.

@@ -2,7 +2,7 @@
 
 #include "EventEnums.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
