@@ -1,10 +1,10 @@
 #include "SingleInstance.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QRegularExpression>
 #include <QTextStream>
 #include <unistd.h>
 
@@ -16,11 +16,24 @@ const QByteArray kActivate = QByteArrayLiteral("activate\n");
 const QByteArray kSettings = QByteArrayLiteral("settings\n");
 
 // The display as a file-name part: ":1.0" and ":1" are the same session.
+// (Spelled out rather than as patterns: this runs at every start, and the
+// first pattern would bring in the regular expression engine for it alone.)
 QString displayKey(const QString& display)
 {
-    QString key = display;
-    key.remove(QRegularExpression(QStringLiteral("\\.\\d+$")));
-    key.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+    QStringView kept(display);
+    if (const qsizetype dot = kept.lastIndexOf(u'.'); dot >= 0 && dot + 1 < kept.size()) {
+        const QStringView screen = kept.sliced(dot + 1);
+        if (std::all_of(screen.begin(), screen.end(), [](QChar c) { return c.isDigit(); })) {
+            kept.truncate(dot);
+        }
+    }
+    QString key;
+    key.reserve(kept.size());
+    for (const QChar c : kept) {
+        const bool plain = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+                           (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
+        key.append(plain ? c : u'_');
+    }
     return key.isEmpty() ? QStringLiteral("none") : key;
 }
 

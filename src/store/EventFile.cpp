@@ -1,5 +1,6 @@
 #include "EventFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <sys/stat.h>
 #include <system_error>
@@ -173,15 +173,26 @@ QStringList EventFile::removeStaleTemporaries(const QString& path, const QDateTi
 {
     const QFileInfo live(path);
     const QDir folder = live.dir();
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9]{6}$"));
     const QString prefix = live.fileName() + QLatin1Char('.');
+    // A save's temporary file: the name, a dot and six letters or digits.
+    // (Matched by hand: this runs at every start, and a name filter or a
+    // pattern would bring in the regular expression engine for it alone.)
+    const auto isTemporary = [&prefix](const QString& name) {
+        constexpr qsizetype kTail = 6;
+        if (name.size() != prefix.size() + kTail || !name.startsWith(prefix)) {
+            return false;
+        }
+        const QStringView tail = QStringView(name).sliced(prefix.size());
+        return std::all_of(tail.begin(), tail.end(), [](QChar c) {
+            return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+        });
+    };
     QStringList removed;
-    const QFileInfoList entries =
-        folder.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden);
     for (const QFileInfo& entry : entries) {
         // A link is never ours (the write makes a plain file), and a link
         // could lead anywhere.
-        if (entry.isSymLink() || !pattern.match(entry.fileName().mid(prefix.size())).hasMatch()) {
+        if (entry.isSymLink() || !isTemporary(entry.fileName())) {
             continue;
         }
         // A write in progress, ours or another instance's, is younger.
