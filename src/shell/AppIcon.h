@@ -16,4 +16,9 @@ public:
     [[nodiscard]] static QIcon pixmaps();
     // The theme's icon named id(), with pixmaps() where the theme has none.
     [[nodiscard]] static QIcon themed();
+    // themed() at the sizes a title bar or a window switcher shows, 16 to
+    // 64 pixels. Every window created carries its icon as uncompressed
+    // pixels at each size the icon has: with 128 and 256 that was 0.4 MiB
+    // per window, held on in the pixmap cache.
+    [[nodiscard]] static QIcon windowIcon();
 };
