@@ -300,15 +300,19 @@ Q_ALWAYS_INLINE bool readEnumeration(const char*& p, const PackedText* raws, E& 
     if (*p != '"') {
         return false;
     }
+    // The closing quote among the next 16 bytes; a longer text is no raw
+    // value.
     const char* const start = p + 1;
-    const char* quote = start;
-    constexpr std::size_t kLongest = sizeof(PackedText::words);
-    while (*quote != '"' && std::size_t(quote - start) <= kLongest) {
-        ++quote;
+    const quint64 low = zeroBytes(qFromLittleEndian<quint64>(start) ^ (kOnes * '"'));
+    const quint64 high = zeroBytes(qFromLittleEndian<quint64>(start + 8) ^ (kOnes * '"'));
+    if (low == 0 && high == 0) {
+        return false;
     }
+    const char* const quote =
+        start + (low ? qCountTrailingZeroBits(low) / 8 : 8 + qCountTrailingZeroBits(high) / 8);
     const std::optional<E> found =
         enumerationOf<E>(packedInPlace(start, std::size_t(quote - start)), raws);
-    if (!found || *quote != '"') {
+    if (!found) {
         return false;
     }
     value = *found;
@@ -394,11 +398,16 @@ const char* OnePassReader::readElement(const char* at, QList<Event>& events)
         }
         seen |= bit(key);
         p += kKeyNames[key].size() + 2;
-        if (skipSpace(p) != ':') {
-            return nullptr;
+        // The writer's " : " in one step, any other spacing in three.
+        if (p[0] == ' ' && p[1] == ':' && p[2] == ' ' && static_cast<unsigned char>(p[3]) > ' ') {
+            p += 3;
+        } else {
+            if (skipSpace(p) != ':') {
+                return nullptr;
+            }
+            ++p;
+            skipSpace(p);
         }
-        ++p;
-        skipSpace(p);
         bool read = false;
         switch (key) {
         case CreatedAt:

@@ -4,25 +4,12 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <QtEndian>
 #include <simdjson.h>
 
 using namespace EventJsonReading;
 
 namespace {
-
-// The value of each byte as a hex digit, or -1.
-constexpr std::array<signed char, 256> kHexValues = [] {
-    std::array<signed char, 256> values{};
-    values.fill(-1);
-    for (int c = 0; c < 10; ++c) {
-        values[std::size_t('0' + c)] = static_cast<signed char>(c);
-    }
-    for (int c = 0; c < 6; ++c) {
-        values[std::size_t('a' + c)] = values[std::size_t('A' + c)] =
-            static_cast<signed char>(10 + c);
-    }
-    return values;
-}();
 
 template<typename E> auto packAll()
 {
@@ -70,32 +57,59 @@ EventJson::DecodeResult decodeWith(QByteArrayView json, const QDateTime& readTim
 
 } // namespace
 
-// Without a branch per digit: every event has one, and random digits defeat
-// branch prediction.
+namespace {
+
+// Eight hex digits (`word` as loaded, little-endian) as four bytes in
+// reading order, the first in the highest bits; clears `valid` for any other
+// character. A word at a time, without a branch per digit: every event has
+// an id, and random digits defeat branch prediction.
+quint32 hexWord(quint64 word, bool& valid)
+{
+    constexpr quint64 kOnes = 0x0101010101010101;
+    constexpr quint64 kLow = 0x7f7f7f7f7f7f7f7f;
+    constexpr quint64 kHigh = ~kLow;
+    // The high bit of each byte of `x` at most `limit`; no carry crosses a
+    // byte.
+    const auto atMost = [](quint64 x, unsigned limit) {
+        return ~(((x & kLow) + (kLow - kOnes * limit)) | x) & kHigh;
+    };
+    const quint64 digit = word ^ (kOnes * '0');                      // '0'-'9': 0-9
+    const quint64 letter = (word | (kOnes * 0x20)) ^ (kOnes * 0x60); // 'a'-'f', 'A'-'F': 1-6
+    const quint64 isDigit = atMost(digit, 9);
+    const quint64 isLetter = atMost(letter, 6) & ((((letter & kLow) + kLow) | letter) & kHigh);
+    valid &= (isDigit | isLetter) == kHigh;
+    const quint64 digitBytes = (isDigit >> 7) * 0xff;
+    const quint64 nibbles = (digit & digitBytes) | ((letter + kOnes * 9) & ~digitBytes);
+    // Each 16-bit lane: the first digit of a pair is its low byte.
+    constexpr quint64 kLaneLow = 0x00ff00ff00ff00ff;
+    const quint64 pairs = ((nibbles & kLaneLow) << 4) | ((nibbles >> 8) & kLaneLow);
+    return quint32((pairs & 0xff) << 24 | ((pairs >> 16) & 0xff) << 16 |
+                   ((pairs >> 32) & 0xff) << 8 | ((pairs >> 48) & 0xff));
+}
+
+} // namespace
+
 bool EventJsonReading::parseUuid(std::string_view text, QUuid& id)
 {
     if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' ||
         text[23] != '-') {
         return false;
     }
-    static constexpr std::array<std::uint8_t, 16> kPairs = {0,  2,  4,  6,  9,  11, 14, 16,
-                                                            19, 21, 24, 26, 28, 30, 32, 34};
-    uchar b[16];
-    int invalid = 0;
-    for (std::size_t i = 0; i < 16; ++i) {
-        const int high = kHexValues[uchar(text[kPairs[i]])];
-        const int low = kHexValues[uchar(text[kPairs[i] + 1])];
-        invalid |= high | low;
-        b[i] = uchar(high << 4 | low);
-    }
-    if (invalid < 0) {
+    const char* const at = text.data();
+    const auto load8 = [at](int from) { return qFromLittleEndian<quint64>(at + from); };
+    const auto load4 = [at](int from) { return quint64(qFromLittleEndian<quint32>(at + from)); };
+    bool valid = true;
+    const quint32 first = hexWord(load8(0), valid);
+    const quint32 second = hexWord(load4(9) | load4(14) << 32, valid);
+    const quint32 third = hexWord(load4(19) | load4(24) << 32, valid);
+    const quint32 fourth = hexWord(load8(28), valid);
+    if (!valid) {
         return false;
     }
-    // The bytes in RFC 4122 order, as QUuid::fromRfc4122 reads them, but
-    // inline.
-    id = QUuid(uint(b[0]) << 24 | uint(b[1]) << 16 | uint(b[2]) << 8 | b[3],
-               ushort(b[4] << 8 | b[5]), ushort(b[6] << 8 | b[7]), b[8], b[9], b[10], b[11], b[12],
-               b[13], b[14], b[15]);
+    const auto byte = [](quint32 word, int i) { return uchar(word >> (24 - 8 * i)); };
+    id = QUuid(first, ushort(second >> 16), ushort(second), byte(third, 0), byte(third, 1),
+               byte(third, 2), byte(third, 3), byte(fourth, 0), byte(fourth, 1), byte(fourth, 2),
+               byte(fourth, 3));
     return true;
 }
 
