@@ -100,7 +100,11 @@ def scenario_deliver(desk):
     # counted; a repeat would show both reminders again.
     after = int(dunstctl(desk, "count", "displayed"))
     assert after <= before, "shown again after a restart: %d shown, %d before" % (after, before)
-    assert history(desk) == shown, history(desk)
+    # The one whose action opened the panel may have joined the history by
+    # now; a repeat would put an event there twice.
+    entries = history(desk)
+    assert len(entries) == len(set(entries)), "shown again after a restart: %s" % entries
+    assert set(shown) <= set(entries) <= {("Trip", "Tomorrow"), ("Party", "Tomorrow")}, entries
 
 
 def start_dunst(desk):
