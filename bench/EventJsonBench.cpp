@@ -120,25 +120,13 @@ void write(benchmark::State& state, const Data& data)
     report(state, data);
 }
 
-void read(benchmark::State& state, const Data& data)
+// `decode` is EventJson::decode, or the tree reader alone: what the reader
+// falls back on for a document out of the writer's form.
+void read(benchmark::State& state, const Data& data,
+          EventJson::DecodeResult (*decode)(QByteArrayView, const QDateTime&) = EventJson::decode)
 {
     for (auto _ : state) {
-        EventJson::DecodeResult result = EventJson::decode(data.bytes, kReadTime);
-        if (!result.ok()) {
-            state.SkipWithError(qPrintable(result.error));
-            break;
-        }
-        benchmark::DoNotOptimize(result);
-    }
-    report(state, data);
-}
-
-// The tree reader alone: what the reader falls back on for a document out of
-// the writer's form.
-void readTree(benchmark::State& state, const Data& data)
-{
-    for (auto _ : state) {
-        EventJson::DecodeResult result = EventJsonReading::decodeWithTree(data.bytes, kReadTime);
+        EventJson::DecodeResult result = decode(data.bytes, kReadTime);
         if (!result.ok()) {
             state.SkipWithError(qPrintable(result.error));
             break;
@@ -252,7 +240,7 @@ void BM_Read10000(benchmark::State& state)
 }
 void BM_ReadTree10000(benchmark::State& state)
 {
-    readTree(state, plainEvents());
+    read(state, plainEvents(), EventJsonReading::decodeWithTree);
 }
 void BM_BareParse10000(benchmark::State& state)
 {
