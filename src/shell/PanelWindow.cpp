@@ -2,6 +2,7 @@
 
 #include "Compositor.h"
 #include "PanelPlacement.h"
+#include "SystemSymbols.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -55,6 +56,7 @@ PanelWindow::~PanelWindow()
 
 bool PanelWindow::loadContent()
 {
+    SystemSymbols::preferTrueTypeFile();
     m_engine = new QQmlEngine();
     // Qt 6.4 keeps the module's qmldir at qrc:/Kestrum/ but does not look
     // there by itself; without it only the files beside ContentView resolve.

@@ -2,10 +2,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontDatabase>
 #include <QHash>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QStandardPaths>
 
 namespace {
 
@@ -182,6 +184,24 @@ const QHash<QString, char32_t>& table()
 }
 
 } // namespace
+
+void SystemSymbols::preferTrueTypeFile()
+{
+    // Debian installs the font as TrueType, WOFF and WOFF2 under one family
+    // name, and Qt draws with the file it registered last, the WOFF2 one:
+    // FreeType unpacks that into the heap (a third of a MiB, and a Brotli pass
+    // before the first frame), where the TrueType file is only mapped. An
+    // application font wins when it comes after the system's fonts, so the
+    // system's list is read first (the first text would read it anyway).
+    const QString path = QStandardPaths::locate(
+        QStandardPaths::GenericDataLocation,
+        QStringLiteral("fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
+    if (path.isEmpty()) {
+        return;
+    }
+    (void)QFontDatabase::families();
+    QFontDatabase::addApplicationFont(path);
+}
 
 std::optional<char32_t> SystemSymbols::codepoint(QStringView name)
 {

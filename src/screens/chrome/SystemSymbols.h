@@ -31,6 +31,9 @@ public:
     [[nodiscard]] static QString family() { return QStringLiteral("Material Icons"); }
     // The symbol drawn into an icon at the usual tray sizes; null for an unknown name.
     [[nodiscard]] static QIcon icon(QStringView name, const QColor& color);
+    // Points the family at the font's TrueType file when it is installed.
+    // Call once, before the first symbol is drawn.
+    static void preferTrueTypeFile();
 
     [[nodiscard]] QString fontFamily() const { return family(); }
     // The glyph as text, or an empty string for an unknown name.

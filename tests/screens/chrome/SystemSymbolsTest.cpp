@@ -1,6 +1,10 @@
 #include "SystemSymbols.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
 #include <QRawFont>
 #include <QTest>
 
@@ -27,6 +31,33 @@ private slots:
             }
         }
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1String(", "))));
+    }
+
+    // Qt would draw with the last of the family's files, the WOFF2 one that
+    // FreeType unpacks into the heap; the TrueType file is mapped instead.
+    void theFamilyDrawsFromTheTrueTypeFile()
+    {
+        const QString path = QStringLiteral(
+            "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+        if (!QFileInfo::exists(path)) {
+            QSKIP("fonts-material-design-icons-iconfont is not installed");
+        }
+        SystemSymbols::preferTrueTypeFile();
+        QFont font(SystemSymbols::family());
+        font.setPixelSize(24);
+        QImage blank(32, 32, QImage::Format_ARGB32_Premultiplied);
+        blank.fill(Qt::transparent);
+        QImage image = blank;
+        {
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.drawText(image.rect(), Qt::AlignCenter,
+                             SystemSymbols().glyph(QStringLiteral("chevron.right")));
+        }
+        QVERIFY2(image != blank, "the symbol drew nothing");
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY2(maps.readAll().contains(path.toUtf8()), "the TrueType file is not in use");
     }
 
     void theFontIsFoundByFamily()
