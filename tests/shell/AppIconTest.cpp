@@ -20,6 +20,23 @@ private slots:
         QIcon::setThemeName(m_themeName);
     }
 
+    // The tray icon shows before anything else draws: reading its PNGs must
+    // not load every image plugin installed (JPEG, GIF, SVG, ...) on the way.
+    void theIconLoadsNoImagePlugin()
+    {
+        QVERIFY(!AppIcon::pixmaps().pixmap(QSize(22, 22)).isNull());
+        QVERIFY(!AppIcon::windowIcon().isNull());
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QByteArrayList plugins;
+        for (const QByteArray& line : maps.readAll().split('\n')) {
+            if (line.contains("/imageformats/")) {
+                plugins.append(line);
+            }
+        }
+        QVERIFY2(plugins.isEmpty(), plugins.join('\n').constData());
+    }
+
     void everySizeIsCompiledIn()
     {
         const QIcon icon = AppIcon::pixmaps();
@@ -30,6 +47,34 @@ private slots:
             QCOMPARE(pixmap.toImage().pixelColor(size / 2, size * 3 / 4).alpha(), 255);
         }
         QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
+    }
+
+    // Sizes between the compiled-in ones come from the next larger one;
+    // none is larger than asked, and a high-density screen gets its pixels.
+    void otherSizes_data()
+    {
+        QTest::addColumn<QSize>("asked");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QSize>("pixels");
+        QTest::addRow("between") << QSize(20, 20) << 1.0 << QSize(20, 20);
+        QTest::addRow("not square") << QSize(40, 30) << 1.0 << QSize(30, 30);
+        QTest::addRow("beyond the largest") << QSize(512, 512) << 1.0 << QSize(256, 256);
+        QTest::addRow("double density") << QSize(22, 22) << 2.0 << QSize(44, 44);
+        QTest::addRow("empty") << QSize(0, 0) << 1.0 << QSize(0, 0);
+    }
+
+    void otherSizes()
+    {
+        QFETCH(QSize, asked);
+        QFETCH(qreal, ratio);
+        QFETCH(QSize, pixels);
+        const QPixmap pixmap = AppIcon::pixmaps().pixmap(asked, ratio);
+        QCOMPARE(pixmap.size(), pixels);
+        if (!pixels.isEmpty()) {
+            QCOMPARE(
+                pixmap.toImage().pixelColor(pixels.width() / 2, pixels.height() * 3 / 4).alpha(),
+                255);
+        }
     }
 
     // Each window holds its icon as raw pixels, one copy per size.
