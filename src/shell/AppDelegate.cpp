@@ -135,6 +135,9 @@ bool AppDelegate::ensureContent()
     if (m_popover->rootView()) {
         return true;
     }
+    // Before the first window shows, after the tray icon: drawing the icon at
+    // every window size takes longer than all the rest before the tray icon.
+    QApplication::setWindowIcon(AppIcon::windowIcon());
     if (!m_popover->loadContent()) {
         QCoreApplication::exit(1);
         return false;
@@ -146,10 +149,17 @@ bool AppDelegate::ensureContent()
 void AppDelegate::configureMenuBarButton()
 {
     m_statusItem = new QSystemTrayIcon(this);
-    // By theme name, so a StatusNotifier host loads it at the size it wants
-    // from the installed theme; the compiled-in pixmaps go along for hosts
-    // and installs without it.
-    m_statusItem->setIcon(AppIcon::themed());
+    // The compiled-in pixmaps show at once. The installed theme's icon, by
+    // name so that a StatusNotifier host loads it at the size it wants,
+    // replaces them on the next turn of the event loop: looking it up reads
+    // the theme's whole index and loads every image plugin, which took longer
+    // than all the rest before the icon.
+    m_statusItem->setIcon(AppIcon::pixmaps());
+    QTimer::singleShot(0, m_statusItem, [this] {
+        if (const QIcon icon = AppIcon::themed(); !icon.name().isEmpty()) {
+            m_statusItem->setIcon(icon);
+        }
+    });
     m_statusItem->setToolTip(QStringLiteral("Kestrum"));
     connect(m_statusItem, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {

@@ -116,7 +116,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     nameTheApplication();
     QApplication::setDesktopFileName(AppIcon::id());
-    QApplication::setWindowIcon(AppIcon::windowIcon());
     QApplication::setQuitOnLastWindowClosed(false);
 
     // A second start (autostart plus a click in the menu) opens the running

@@ -75,7 +75,8 @@ def scenario_item(desk, item):
     assert str(item.get("Title")) == "Kestrum", item.get("Title")
     assert str(item.get("Id")) == "Kestrum", item.get("Id")
     # By name from the installed theme, and the pixmaps for hosts without it.
-    assert str(item.get("IconName")) == "org.kestrum.Kestrum", item.get("IconName")
+    # The name follows the compiled-in pixmaps just after the icon shows.
+    wait_until(lambda: str(item.get("IconName")) == "org.kestrum.Kestrum", "the icon's name")
     sizes = sorted({(int(w), int(h)) for w, h, _ in item.get("IconPixmap")})
     assert (16, 16) in sizes and (22, 22) in sizes and (48, 48) in sizes, sizes
     _, _, tip_title, _ = item.get("ToolTip")
