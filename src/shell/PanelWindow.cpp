@@ -72,6 +72,12 @@ bool PanelWindow::loadContent()
     }
     m_root->setParentItem(contentItem());
     layoutRoot();
+    // The first frame builds the scene graph's nodes and draws each glyph
+    // into the glyph cache. The software renderer draws a hidden window too:
+    // done now, that work no longer lies between a click and the panel.
+    if (rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+        (void)grabWindow();
+    }
     return true;
 }
 
