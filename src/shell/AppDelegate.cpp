@@ -135,8 +135,8 @@ bool AppDelegate::ensureContent()
     if (m_popover->rootView()) {
         return true;
     }
-    // Before the first window shows, after the tray icon: drawing the icon at
-    // every window size takes longer than all the rest before the tray icon.
+    // The windows' icon, drawn at each size a window may show, is needed
+    // before the first window shows and not before the tray icon.
     QApplication::setWindowIcon(AppIcon::windowIcon());
     if (!m_popover->loadContent()) {
         QCoreApplication::exit(1);

@@ -12,6 +12,11 @@ namespace {
 constexpr std::array kSizes{16, 22, 24, 32, 36, 48, 64, 128, 256};
 constexpr int kLargestWindowIcon = 64;
 
+QString bundledFile(int size)
+{
+    return QStringLiteral(":/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(AppIcon::id());
+}
+
 // The compiled-in PNGs, each read the first time a size asks for it.
 // QIcon::addFile would learn each file's format by first asking every image
 // plugin installed whether it reads ".png" (JPEG, GIF, SVG, ...), loading
@@ -47,7 +52,7 @@ public:
         // The nearest size drawn at least as large, scaled down if need be.
         const int source = *std::find_if(kSizes.begin(), kSizes.end() - 1,
                                          [side](int size) { return size >= side; });
-        QImageReader reader(AppIcon::bundledFile(source), "png");
+        QImageReader reader(bundledFile(source), "png");
         reader.setAutoDetectImageFormat(false);
         QImage image = reader.read();
         if (image.isNull()) {
@@ -75,11 +80,6 @@ public:
 };
 
 } // namespace
-
-QString AppIcon::bundledFile(int size)
-{
-    return QStringLiteral(":/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(id());
-}
 
 QIcon AppIcon::pixmaps()
 {

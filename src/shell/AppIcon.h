@@ -15,8 +15,6 @@ public:
     // Every size compiled in, from 16 to 256 pixels; other sizes are scaled
     // down from the next larger one.
     [[nodiscard]] static QIcon pixmaps();
-    // The compiled-in PNG of one of those sizes.
-    [[nodiscard]] static QString bundledFile(int size);
     // The theme's icon named id(), with pixmaps() where the theme has none.
     [[nodiscard]] static QIcon themed();
     // themed() at the sizes a title bar or a window switcher shows, 16 to
