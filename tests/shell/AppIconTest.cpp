@@ -1,5 +1,7 @@
 #include "AppIcon.h"
 
+#include "MappedFiles.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -26,14 +28,8 @@ private slots:
     {
         QVERIFY(!AppIcon::pixmaps().pixmap(QSize(22, 22)).isNull());
         QVERIFY(!AppIcon::windowIcon().isNull());
-        QFile maps(QStringLiteral("/proc/self/maps"));
-        QVERIFY(maps.open(QIODevice::ReadOnly));
         QByteArrayList plugins;
-        for (const QByteArray& line : maps.readAll().split('\n')) {
-            if (line.contains("/imageformats/")) {
-                plugins.append(line);
-            }
-        }
+        mappedFiles("/imageformats/", plugins);
         QVERIFY2(plugins.isEmpty(), plugins.join('\n').constData());
     }
 

@@ -1,6 +1,7 @@
 #include "SystemSymbols.h"
 
-#include <QFile>
+#include "MappedFiles.h"
+
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QImage>
@@ -55,9 +56,9 @@ private slots:
                              SystemSymbols().glyph(QStringLiteral("chevron.right")));
         }
         QVERIFY2(image != blank, "the symbol drew nothing");
-        QFile maps(QStringLiteral("/proc/self/maps"));
-        QVERIFY(maps.open(QIODevice::ReadOnly));
-        QVERIFY2(maps.readAll().contains(path.toUtf8()), "the TrueType file is not in use");
+        QByteArrayList mapped;
+        mappedFiles(path.toUtf8(), mapped);
+        QVERIFY2(!mapped.isEmpty(), "the TrueType file is not in use");
     }
 
     void theFontIsFoundByFamily()
