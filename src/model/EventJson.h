@@ -18,6 +18,13 @@ namespace EventJson {
 // file that no longer loads, so callers treat an empty result as a failure.
 [[nodiscard]] QByteArray encode(const QList<Event>& events);
 
+// Whether either time of `event` has a fraction of a second, which encode
+// drops: what decode gives back is then another event.
+[[nodiscard]] bool hasFractionOfASecond(const Event& event);
+// Floors both times of `event` to the whole second, as encode writes them, so
+// that it equals what decode gives back.
+void dropFractionsOfASecond(Event& event);
+
 struct DecodeResult
 {
     QList<Event> events;

@@ -200,6 +200,27 @@ bool appendEvent(QByteArray& out, const Event& event)
 
 } // namespace
 
+namespace {
+
+// Floored, as appendUtc writes it: before 1970 too.
+qint64 fractionOfASecond(const QDateTime& moment)
+{
+    return moment.isValid() ? (moment.toMSecsSinceEpoch() % 1000 + 1000) % 1000 : 0;
+}
+
+} // namespace
+
+bool EventJson::hasFractionOfASecond(const Event& event)
+{
+    return fractionOfASecond(event.date) != 0 || fractionOfASecond(event.createdAt) != 0;
+}
+
+void EventJson::dropFractionsOfASecond(Event& event)
+{
+    event.date = event.date.addMSecs(-fractionOfASecond(event.date));
+    event.createdAt = event.createdAt.addMSecs(-fractionOfASecond(event.createdAt));
+}
+
 QByteArray EventJson::encode(const QList<Event>& events)
 {
     if (events.isEmpty()) {

@@ -94,11 +94,19 @@ void EventStore::setReloadDelay(int milliseconds)
 
 // --- state ---------------------------------------------------------------
 
-void EventStore::setEvents(const QList<Event>& events)
+void EventStore::setEvents(QList<Event> events)
 {
+    // The list held is the list as its file holds it, with whole seconds: a
+    // fraction kept here would read as an edit of ours in a merge with another
+    // computer's version, and a delete on either side would not hold.
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        if (EventJson::hasFractionOfASecond(std::as_const(events).at(i))) {
+            EventJson::dropFractionsOfASecond(events[i]);
+        }
+    }
     if (m_events != events) {
         holdVersions(events);
-        m_events = events;
+        m_events = std::move(events);
         m_lastEditAt = Clock::now();
         m_unsaved = true;
         emit eventsChanged();

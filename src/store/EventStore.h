@@ -43,7 +43,9 @@ public:
 
     // --- state -----------------------------------------------------------
     [[nodiscard]] const QList<Event>& events() const { return m_events; }
-    void setEvents(const QList<Event>& events); // notifies only on a change; does not save
+    // Times are kept to the whole second, as the file holds them. Notifies
+    // only on a change; does not save.
+    void setEvents(QList<Event> events);
     [[nodiscard]] const Screen& screen() const { return m_screen; }
     [[nodiscard]] bool navigatedFromLeft() const { return m_navigatedFromLeft; }
     [[nodiscard]] const QSet<QString>& enabledProgressPeriods() const

@@ -187,6 +187,12 @@ void EventJsonWriterTest::fractionOfASecondIsDropped()
     QVERIFY(!(result.events.first() == event)); // the fraction is gone for good
     QCOMPARE(result.events.first().date.toMSecsSinceEpoch(),
              msecs - ((msecs % 1000) + 1000) % 1000);
+
+    // What a holder of the list drops itself to match its file.
+    QVERIFY(EventJson::hasFractionOfASecond(event));
+    EventJson::dropFractionsOfASecond(event);
+    QVERIFY(!EventJson::hasFractionOfASecond(event));
+    QCOMPARE(result.events.first(), event);
 }
 
 void EventJsonWriterTest::unwritableDateGivesNothing_data()

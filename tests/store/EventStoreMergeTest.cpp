@@ -428,6 +428,48 @@ private slots:
         }
     }
 
+    // The clock gives times with a fraction of a second and the file keeps
+    // whole seconds: the list held here is the list as written, so that the
+    // fraction reads as no edit of ours and a delete on either side holds.
+    void aFractionOfASecondIsNoEdit_data()
+    {
+        QTest::addColumn<bool>("deletedHere");
+        QTest::addRow("deleted here, then the file from before the delete") << true;
+        QTest::addRow("deleted there, then a change here") << false;
+    }
+
+    void aFractionOfASecondIsNoEdit()
+    {
+        QFETCH(bool, deletedHere);
+        useSyncFolder();
+        Clock::setNow(utc(2026, 12, 13, 18, 15).addMSecs(517));
+        auto store = m_home->makeStore();
+        store->setKeepsInStep(true);
+        store->setReloadDelay(60000);
+        QVERIFY(store->add(dateEvent(QStringLiteral("Kept"), utc(2027, 1, 1))));
+        QVERIFY(store->add(makeEvent(QStringLiteral("Added"), Clock::now().addDays(30))));
+        const QByteArray withBoth = TempHome::readFile(m_home->cloudFile());
+        const Event added = store->events().at(1);
+        QCOMPARE(added.name, QStringLiteral("Added"));
+
+        if (deletedHere) {
+            QVERIFY(store->deleteEvent(added));
+            // Another computer's save from before it saw the delete.
+            store->setReloadDelay(0);
+            QVERIFY(TempHome::replaceFile(m_home->cloudFile(), withBoth));
+            QTRY_COMPARE(names(decodeFile(m_home->cloudFile())), QStringList{"Kept"});
+            QCOMPARE(names(store->events()), QStringList{"Kept"});
+        } else {
+            QList<Event> there = decodeFile(m_home->cloudFile());
+            there.removeLast();
+            QVERIFY(TempHome::replaceFile(m_home->cloudFile(), EventJson::encode(there)));
+            QVERIFY(store->add(dateEvent(QStringLiteral("Later"), utc(2027, 2, 1))));
+            const QStringList expected{"Kept", "Later"};
+            QCOMPARE(names(decodeFile(m_home->cloudFile())), expected);
+            QCOMPARE(names(store->events()), expected);
+        }
+    }
+
     void anUnreadableConflictCopyStaysAndIsReported()
     {
         useSyncFolder();
