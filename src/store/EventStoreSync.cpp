@@ -12,6 +12,7 @@
 #include "Strings.h"
 #include "SyncBase.h"
 
+#include <limits>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -263,8 +264,10 @@ void EventStore::absorbConflictCopies()
         return;
     }
     const QDir folder = QFileInfo(*syncFile).absoluteDir();
-    const std::optional<EventFile::Stamp> knownStamp =
-        m_knownFile == *syncFile ? m_knownStamp : std::nullopt;
+    // A file whose version here is unknown counts as older than any copy.
+    const qint64 knownNs = m_knownFile == *syncFile && m_knownStamp
+                               ? m_knownStamp->modifiedNs
+                               : std::numeric_limits<qint64>::min();
     EventMerge::Report total;
     QStringList merged;
     QString unreadable;
@@ -289,8 +292,7 @@ void EventStore::absorbConflictCopies()
         // A copy is no later version of the file but a sibling of it: the
         // list both came from is lost, so nothing counts as deleted (the
         // union by id) and on one id the file changed later wins.
-        const bool copyIsLater =
-            !stamp || !knownStamp || knownStamp->modifiedNs <= stamp->modifiedNs;
+        const bool copyIsLater = !stamp || knownNs <= stamp->modifiedNs;
         const QList<Event> before = m_events;
         const EventMerge::Result result =
             copyIsLater ? EventMerge::merge(std::nullopt, {m_events, {}}, {decoded.events, {}})
