@@ -11,6 +11,7 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import uuid
@@ -326,6 +327,20 @@ def session(label):
         raise
     finally:
         desk.close()
+
+
+def run_scenario(scenarios, accessibility=True):
+    """The main of a script of scenarios, `SCRIPT BINARY NAME`: scenario NAME
+    in a desktop with a window manager, a tray and (unless told otherwise)
+    the accessibility bus; the scenario starts the app itself."""
+    binary, name = sys.argv[1], sys.argv[2]
+    with session(name) as desk:
+        desk.binary = binary
+        desk.start_wm()
+        desk.start_tray()
+        if accessibility:
+            desk.start_accessibility()
+        scenarios[name](desk)
 
 
 # One panel along the top edge holding only the systray plugin.

@@ -25,11 +25,10 @@ usage: list_live_test.py KESTRUM_BINARY SCENARIO
 
 import os
 import re
-import sys
 import time
 import uuid
 
-from desktop import TINT, near, session, wait_until, write_events
+from desktop import TINT, near, run_scenario, wait_until, write_events
 
 
 def rows(desk):
@@ -199,15 +198,5 @@ SCENARIOS = {"period_night": scenario_period_night, "midnight": scenario_midnigh
              "long_search": scenario_long_search}
 
 
-def main():
-    binary, name = sys.argv[1], sys.argv[2]
-    with session(name) as desk:
-        desk.binary = binary
-        desk.start_wm()
-        desk.start_tray()
-        desk.start_accessibility()
-        SCENARIOS[name](desk)
-
-
 if __name__ == "__main__":
-    main()
+    run_scenario(SCENARIOS)

@@ -20,11 +20,10 @@ import json
 import os
 import signal
 import subprocess
-import sys
 import time
 import uuid
 
-from desktop import session, wait_until
+from desktop import run_scenario, wait_until
 
 DUNSTRC = """[global]
     font = Monospace 8
@@ -148,14 +147,5 @@ SCENARIOS = {"deliver": scenario_deliver, "unrecorded": scenario_unrecorded,
              "no_service": scenario_no_service}
 
 
-def main():
-    binary, name = sys.argv[1], sys.argv[2]
-    with session(name) as desk:
-        desk.binary = binary
-        desk.start_wm()
-        desk.start_tray()
-        SCENARIOS[name](desk)
-
-
 if __name__ == "__main__":
-    main()
+    run_scenario(SCENARIOS, accessibility=False)

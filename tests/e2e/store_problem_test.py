@@ -18,7 +18,7 @@ import subprocess
 import sys
 import time
 
-from desktop import session, wait_until
+from desktop import run_scenario, wait_until
 from form_test import FORM_H, find_colour, key, open_new_form, saved_names
 
 RED = (255, 69, 58)  # the problem line
@@ -126,15 +126,5 @@ def scenario_unreadable(desk):
 SCENARIOS = {"full_home": scenario_full_home, "unreadable": scenario_unreadable}
 
 
-def main():
-    binary, name = sys.argv[1], sys.argv[2]
-    with session(name) as desk:
-        desk.binary = binary
-        desk.start_wm()
-        desk.start_tray()
-        desk.start_accessibility()
-        SCENARIOS[name](desk)
-
-
 if __name__ == "__main__":
-    main()
+    run_scenario(SCENARIOS)

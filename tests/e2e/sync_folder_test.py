@@ -12,10 +12,9 @@ usage: sync_folder_test.py KESTRUM_BINARY SCENARIO
 
 import json
 import os
-import sys
 import time
 
-from desktop import session, wait_until
+from desktop import run_scenario, wait_until
 from form_test import key, open_new_form
 from store_problem_test import problem_lines, problem_saying
 
@@ -90,15 +89,5 @@ def scenario_unplugged(desk):
 SCENARIOS = {"unplugged": scenario_unplugged}
 
 
-def main():
-    binary, name = sys.argv[1], sys.argv[2]
-    with session(name) as desk:
-        desk.binary = binary
-        desk.start_wm()
-        desk.start_tray()
-        desk.start_accessibility()
-        SCENARIOS[name](desk)
-
-
 if __name__ == "__main__":
-    main()
+    run_scenario(SCENARIOS)
