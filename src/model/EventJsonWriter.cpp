@@ -198,10 +198,6 @@ bool appendEvent(QByteArray& out, const Event& event)
     return true;
 }
 
-} // namespace
-
-namespace {
-
 // Floored, as appendUtc writes it: before 1970 too.
 qint64 fractionOfASecond(const QDateTime& moment)
 {
