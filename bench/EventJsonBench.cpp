@@ -3,10 +3,12 @@
 // and against the bare parse of simdjson (the aim: 1.5 times that too): the
 // difference is the cost of the reading rules and of building the events.
 // Beside them, steps of that difference: the tree reader alone (what the
-// reader falls back on) and the floor of building the events at all.
+// reader falls back on), the floor of building the events at all, and the
+// dates and ids alone.
 
 #include "EventJson.h"
 #include "EventJsonReading.h"
+#include "Iso8601.h"
 
 #include <QJsonDocument>
 #include <QRandomGenerator>
@@ -171,6 +173,51 @@ void BM_BuildEvents10000(benchmark::State& state)
     report(state, data);
 }
 
+// Steps of a read, each over the texts of the 10,000 events as the file holds
+// them: the two dates of each (Iso8601) and its id.
+void BM_ParseDates10000(benchmark::State& state)
+{
+    const Data& data = plainEvents();
+    QByteArray texts;
+    for (const Event& event : data.events) {
+        Iso8601::appendUtc(texts, event.date.toMSecsSinceEpoch());
+        Iso8601::appendUtc(texts, event.createdAt.toMSecsSinceEpoch());
+    }
+    for (auto _ : state) {
+        qint64 sum = 0;
+        for (qsizetype at = 0; at < texts.size(); at += 20) {
+            qint64 msecs = 0;
+            if (!Iso8601::parse(QByteArrayView(texts).sliced(at, 20), msecs)) {
+                state.SkipWithError("a date did not parse");
+            }
+            sum += msecs;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    report(state, data);
+}
+
+void BM_ParseIds10000(benchmark::State& state)
+{
+    const Data& data = plainEvents();
+    std::vector<std::string> texts;
+    for (const Event& event : data.events) {
+        texts.push_back(event.id.toString(QUuid::WithoutBraces).toStdString());
+    }
+    for (auto _ : state) {
+        quint64 sum = 0;
+        for (const std::string& text : texts) {
+            QUuid id;
+            if (!EventJsonReading::parseUuid(text, id)) {
+                state.SkipWithError("an id did not parse");
+            }
+            sum += id.data1;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    report(state, data);
+}
+
 void bareParse(benchmark::State& state, const Data& data)
 {
     for (auto _ : state) {
@@ -273,6 +320,8 @@ BENCHMARK(BM_Write10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTree10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildEvents10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseDates10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseIds10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareParse10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSimdjson10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreshSimdjson10000)->Unit(benchmark::kMillisecond);
