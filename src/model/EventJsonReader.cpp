@@ -7,6 +7,11 @@
 #include <QtEndian>
 #include <simdjson.h>
 
+#if defined(__x86_64__) || defined(_M_X64)
+#include <emmintrin.h>
+#define KESTRUM_UUID_SSE2
+#endif
+
 using namespace EventJsonReading;
 
 namespace {
@@ -59,6 +64,26 @@ EventJson::DecodeResult decodeWith(QByteArrayView json, const QDateTime& readTim
 
 namespace {
 
+#ifdef KESTRUM_UUID_SSE2
+// Sixteen hex digits as eight bytes, in the 16-bit lanes of the result; clears
+// `valid` for any other character. SSE2 is part of every x86-64 processor.
+__m128i hexBytes(__m128i digits, bool& valid)
+{
+    const __m128i digit = _mm_sub_epi8(digits, _mm_set1_epi8('0'));
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
+    // Either case of 'a'-'f' as 0-5; every other byte lands above 5.
+    const __m128i letter =
+        _mm_sub_epi8(_mm_or_si128(digits, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+    const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(5)), letter);
+    valid &= _mm_movemask_epi8(_mm_or_si128(isDigit, isLetter)) == 0xffff;
+    const __m128i nibbles =
+        _mm_or_si128(_mm_and_si128(isDigit, digit),
+                     _mm_andnot_si128(isDigit, _mm_add_epi8(letter, _mm_set1_epi8(10))));
+    // Each 16-bit lane: the first digit of a pair is its low byte.
+    return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(nibbles, _mm_set1_epi16(0xff)), 4),
+                        _mm_srli_epi16(nibbles, 8));
+}
+#else
 // Eight hex digits (`word` as loaded, little-endian) as four bytes in
 // reading order, the first in the highest bits; clears `valid` for any other
 // character. A word at a time, without a branch per digit: every event has
@@ -86,6 +111,7 @@ quint32 hexWord(quint64 word, bool& valid)
     return quint32((pairs & 0xff) << 24 | ((pairs >> 16) & 0xff) << 16 |
                    ((pairs >> 32) & 0xff) << 8 | ((pairs >> 48) & 0xff));
 }
+#endif
 
 } // namespace
 
@@ -98,11 +124,29 @@ bool EventJsonReading::parseUuid(std::string_view text, QUuid& id)
     const char* const at = text.data();
     const auto load8 = [at](int from) { return qFromLittleEndian<quint64>(at + from); };
     const auto load4 = [at](int from) { return quint64(qFromLittleEndian<quint32>(at + from)); };
+    // The 32 digits without the dashes, in four words.
+    const quint64 words[4] = {load8(0), load4(9) | load4(14) << 32, load4(19) | load4(24) << 32,
+                              load8(28)};
     bool valid = true;
-    const quint32 first = hexWord(load8(0), valid);
-    const quint32 second = hexWord(load4(9) | load4(14) << 32, valid);
-    const quint32 third = hexWord(load4(19) | load4(24) << 32, valid);
-    const quint32 fourth = hexWord(load8(28), valid);
+#ifdef KESTRUM_UUID_SSE2
+    const auto vector = [](quint64 low, quint64 high) {
+        return _mm_unpacklo_epi64(_mm_cvtsi64_si128(qint64(low)), _mm_cvtsi64_si128(qint64(high)));
+    };
+    const __m128i first = hexBytes(vector(words[0], words[1]), valid);
+    const __m128i second = hexBytes(vector(words[2], words[3]), valid);
+    if (!valid) {
+        return false;
+    }
+    uchar bytes[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), _mm_packus_epi16(first, second));
+    id = QUuid(qFromBigEndian<quint32>(bytes), qFromBigEndian<quint16>(bytes + 4),
+               qFromBigEndian<quint16>(bytes + 6), bytes[8], bytes[9], bytes[10], bytes[11],
+               bytes[12], bytes[13], bytes[14], bytes[15]);
+#else
+    const quint32 first = hexWord(words[0], valid);
+    const quint32 second = hexWord(words[1], valid);
+    const quint32 third = hexWord(words[2], valid);
+    const quint32 fourth = hexWord(words[3], valid);
     if (!valid) {
         return false;
     }
@@ -110,6 +154,7 @@ bool EventJsonReading::parseUuid(std::string_view text, QUuid& id)
     id = QUuid(first, ushort(second >> 16), ushort(second), byte(third, 0), byte(third, 1),
                byte(third, 2), byte(third, 3), byte(fourth, 0), byte(fourth, 1), byte(fourth, 2),
                byte(fourth, 3));
+#endif
     return true;
 }
 

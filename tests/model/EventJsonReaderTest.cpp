@@ -63,6 +63,8 @@ private slots:
     void deepNestingAndHugeInputFailCleanly();
     void onePassReaderAgreesWithTree_data();
     void onePassReaderAgreesWithTree();
+    void idCharacterAtEveryPlace_data();
+    void idCharacterAtEveryPlace();
 };
 
 void EventJsonReaderTest::onlyRequiredKeysGivesDefaults()
@@ -482,6 +484,39 @@ void EventJsonReaderTest::onePassReaderAgreesWithTree()
     QCOMPARE(result.error, tree.error);
     QVERIFY(result.events == tree.events);
     QVERIFY2(result.ok() == valid, qPrintable(result.error));
+}
+
+void EventJsonReaderTest::idCharacterAtEveryPlace_data()
+{
+    // The digits are checked and converted many at a time, so each place is
+    // tried with the characters at the edges of the digit ranges.
+    QTest::addColumn<char>("character");
+    QTest::addColumn<bool>("isDigit");
+    for (const char c : {'0', '9', 'a', 'f', 'A', 'F'}) {
+        QTest::addRow("%c", c) << c << true;
+    }
+    for (const char c : {'/', ':', '@', 'G', '`', 'g', '-', ' ', '\x10', '\x80', '\xc6', '\xe6'}) {
+        QTest::addRow("0x%02x", uchar(c)) << c << false;
+    }
+}
+
+void EventJsonReaderTest::idCharacterAtEveryPlace()
+{
+    QFETCH(char, character);
+    QFETCH(bool, isDigit);
+    const QByteArray base = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
+    for (qsizetype place = 0; place < base.size(); ++place) {
+        QByteArray text = base;
+        text[place] = character;
+        const bool dashPlace = place == 8 || place == 13 || place == 18 || place == 23;
+        const bool valid = dashPlace ? character == '-' : isDigit;
+        QUuid id;
+        const bool read = EventJsonReading::parseUuid(text.toStdString(), id);
+        QVERIFY2(read == valid, text.constData());
+        if (valid) {
+            QCOMPARE(id, QUuid::fromString(QLatin1StringView(text)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(EventJsonReaderTest)
