@@ -7,15 +7,18 @@ namespace {
 constexpr qint64 kMSecsPerDay = 86'400'000;
 
 // Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's
-// days_from_civil), exact for every year we accept.
+// days_from_civil), for the years we accept (1 and later): the years counted
+// from March, so that a leap day ends its year, are never negative, which
+// spares the era split of the general form, and its divisions are unsigned.
 constexpr qint64 daysFromCivil(int year, int month, int day)
 {
-    year -= month <= 2 ? 1 : 0;
-    const int era = (year >= 0 ? year : year - 399) / 400;
-    const int yearOfEra = year - era * 400;
-    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return qint64(era) * 146097 + dayOfEra - 719468;
+    // The day of the March-based year that each month starts on.
+    constexpr unsigned short kMonthStarts[13] = {0,   306, 337, 0,   31,  61, 92,
+                                                 122, 153, 184, 214, 245, 275};
+    const unsigned marchYear = unsigned(year) - (month <= 2 ? 1 : 0);
+    return qint64(marchYear * 365 + marchYear / 4 - marchYear / 100 + marchYear / 400 +
+                  kMonthStarts[month] + unsigned(day) - 1) -
+           719468;
 }
 
 struct CivilDate
@@ -40,6 +43,9 @@ constexpr CivilDate civilFromDays(qint64 days)
 
 static_assert(daysFromCivil(1970, 1, 1) == 0);
 static_assert(daysFromCivil(2000, 3, 1) == 11017);
+static_assert(daysFromCivil(2000, 2, 29) == 11016);
+static_assert(daysFromCivil(1, 1, 1) == -719162);
+static_assert(daysFromCivil(9999, 12, 31) == 2932896);
 static_assert(civilFromDays(11017).year == 2000 && civilFromDays(11017).month == 3);
 
 constexpr bool isLeapYear(int year)
@@ -123,9 +129,20 @@ bool parseText(QByteArrayView text, qint64& result)
     const int minute = at(x1, 6) * 10 + at(x1, 7);
     const int second = at(x2, 5) * 10 + at(x2, 6);
     // No leap second: the event file never holds one and QDateTime cannot.
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) ||
-        hour > 23 || minute > 59 || second > 59) {
+    // One branch for the ranges, which hold for every date of a good file, and
+    // the length of the month only for a day past the 28th.
+    const bool inRange = (year >= 1) & (month >= 1) & (month <= 12) & (day >= 1) & (hour <= 23) &
+                         (minute <= 59) & (second <= 59);
+    if (!inRange || (day > 28 && day > daysInMonth(year, month))) {
         return false;
+    }
+    const qint64 seconds =
+        daysFromCivil(year, month, day) * 86'400 + (hour * 60 + minute) * 60 + second;
+    // The writer's form, a "Z" right after the seconds, needs nothing more;
+    // its years all lie within kMinMSecs..kMaxMSecs.
+    if (text.size() == 20 && (text[19] | 0x20) == 'z') {
+        result = seconds * 1000;
+        return true;
     }
 
     qsizetype pos = 19;
@@ -172,9 +189,7 @@ bool parseText(QByteArrayView text, qint64& result)
         return false;
     }
 
-    const qint64 msecs = daysFromCivil(year, month, day) * kMSecsPerDay +
-                         ((hour * 60 + minute - offsetMinutes) * 60 + second) * qint64(1000) +
-                         millis;
+    const qint64 msecs = (seconds - offsetMinutes * 60) * 1000 + millis;
     if (msecs < Iso8601::kMinMSecs || msecs > Iso8601::kMaxMSecs) {
         return false;
     }

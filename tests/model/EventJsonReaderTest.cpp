@@ -4,6 +4,7 @@
 #include "EventJson.h"
 #include "EventJsonFixtures.h"
 #include "EventJsonReading.h"
+#include "Iso8601.h"
 
 #include <QTest>
 
@@ -64,6 +65,8 @@ private slots:
     void onePassReaderAgreesWithTree_data();
     void onePassReaderAgreesWithTree();
     void idCharacterAtEveryPlace_data();
+    void datesOnEveryDay_data();
+    void datesOnEveryDay();
     void idCharacterAtEveryPlace();
 };
 
@@ -515,6 +518,43 @@ void EventJsonReaderTest::idCharacterAtEveryPlace()
         QVERIFY2(read == valid, text.constData());
         if (valid) {
             QCOMPARE(id, QUuid::fromString(QLatin1StringView(text)));
+        }
+    }
+}
+
+void EventJsonReaderTest::datesOnEveryDay_data()
+{
+    // Years around the leap rules' exceptions and at the ends of the range,
+    // where a slip in the day count shows.
+    QTest::addColumn<int>("firstYear");
+    QTest::addColumn<int>("lastYear");
+    for (const auto& [first, last] : {std::pair{1, 5},
+                                      {1599, 1601},
+                                      {1899, 1901},
+                                      {1968, 1972},
+                                      {1999, 2001},
+                                      {2099, 2101},
+                                      {9996, 9999}}) {
+        QTest::addRow("%d-%d", first, last) << first << last;
+    }
+}
+
+void EventJsonReaderTest::datesOnEveryDay()
+{
+    QFETCH(int, firstYear);
+    QFETCH(int, lastYear);
+    for (QDate day(firstYear, 1, 1); day.year() <= lastYear; day = day.addDays(1)) {
+        const QByteArray text = day.toString(u"yyyy-MM-dd").toLatin1();
+        const qint64 expected = QDateTime(day, QTime(23, 59, 58), Qt::UTC).toMSecsSinceEpoch();
+        qint64 msecs = 0;
+        QVERIFY2(Iso8601::parse(text + "T23:59:58Z", msecs), text.constData());
+        QCOMPARE(msecs, expected);
+        // The same moment written with an offset and a fraction.
+        QVERIFY2(Iso8601::parse(text + "T23:59:59.25+00:00", msecs), text.constData());
+        QCOMPARE(msecs, expected + 1250);
+        if (day.day() == day.daysInMonth()) {
+            const QByteArray pastEnd = text.first(8) + QByteArray::number(day.day() + 1);
+            QVERIFY2(!Iso8601::parse(pastEnd + "T00:00:00Z", msecs), pastEnd.constData());
         }
     }
 }
