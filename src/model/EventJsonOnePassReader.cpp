@@ -2,11 +2,13 @@
 #include "EventJsonReading.h"
 #include "Iso8601.h"
 
+#include <array>
 #include <cstring>
 #include <QtAlgorithms>
 #include <QtEndian>
 #include <simdjson.h>
 #include <string>
+#include <utility>
 
 // The one-pass reader: see EventJsonReading.h. It reads the bytes in order,
 // once, expecting the shape of the event file: an array of objects whose
@@ -90,6 +92,70 @@ Q_ALWAYS_INLINE Key keyAt(const char* raw)
     default:
         return KeyCount;
     }
+}
+
+// The writer's lead of a member: the comma after the previous value (for the
+// first member, the brace), the line break and indentation, the quoted key
+// and " : ". Packed with a mask, so that the lead the writer's order predicts
+// matches in a few word compares, where reading it step by step (white space,
+// then the key, then the colon) takes a branch at each.
+struct Lead
+{
+    quint64 words[4] = {};
+    quint64 masks[4] = {};
+    std::size_t size = 0;
+};
+
+constexpr std::array<Lead, KeyCount> kLeads = [] {
+    std::array<Lead, KeyCount> leads{};
+    for (std::size_t key = 0; key < KeyCount; ++key) {
+        Lead& lead = leads[key];
+        const auto add = [&lead](std::string_view text) {
+            for (const char c : text) {
+                lead.words[lead.size / 8] |= quint64(static_cast<unsigned char>(c))
+                                             << (8 * (lead.size % 8));
+                lead.masks[lead.size / 8] |= quint64(0xff) << (8 * (lead.size % 8));
+                ++lead.size;
+            }
+        };
+        add(",\n    \"");
+        add(kKeyNames[key]);
+        add("\" : ");
+        // The separator is checked apart: it is the brace for the first member.
+        lead.masks[0] &= ~quint64(0xff);
+    }
+    return leads;
+}();
+
+static_assert(kLeads[ManualSortOrder].size <= sizeof Lead::words);
+
+// Whether `p` starts with the lead of `key` (but for its separator), followed
+// by the value itself rather than more white space. Reads 32 bytes at most:
+// the padding covers them past a value at the very end. The words compared
+// are constants, and only as many as the lead takes.
+template<Key key> Q_ALWAYS_INLINE bool leadAt(const char* p)
+{
+    static constexpr Lead lead = kLeads[key];
+    const auto differ = [p](std::size_t i) {
+        return (qFromLittleEndian<quint64>(p + 8 * i) ^ lead.words[i]) & lead.masks[i];
+    };
+    quint64 differs = differ(0) | differ(1);
+    if constexpr (lead.size > 16) {
+        differs |= differ(2);
+    }
+    if constexpr (lead.size > 24) {
+        differs |= differ(3);
+    }
+    return differs == 0 && static_cast<unsigned char>(p[lead.size]) > ' ';
+}
+
+constexpr quint32 packed4(const char (&text)[5])
+{
+    quint32 word = 0;
+    for (int i = 0; i < 4; ++i) {
+        word |= quint32(static_cast<unsigned char>(text[i])) << (8 * i);
+    }
+    return word;
 }
 
 // A string value as it stands in the document.
@@ -293,30 +359,77 @@ Q_ALWAYS_INLINE bool readId(const char*& p, QUuid& id)
     return parseUuid(std::string_view(p - 37, 36), id);
 }
 
+// The raw values of an enumeration each with its closing quote, packed with
+// a mask: a value is then found by comparing the next 16 bytes with every
+// case at once, where finding the quote first and then the case takes a
+// branch for each.
+struct QuotedRaw
+{
+    quint64 words[2] = {};
+    quint64 masks[2] = {};
+    std::size_t size = 0; // with the quote
+};
+
+template<typename E> const QuotedRaw* quotedRawValues()
+{
+    static const auto values = [] {
+        std::array<QuotedRaw, EnumCases<E>::all.size()> result;
+        const PackedText* raws = packedRawValues<E>();
+        for (std::size_t i = 0; i < result.size(); ++i) {
+            const std::size_t size = raws[i].size;
+            Q_ASSERT(size > 0 && size < sizeof QuotedRaw::words);
+            QuotedRaw& quoted = result[i];
+            quoted.words[0] = raws[i].words[0];
+            quoted.words[1] = raws[i].words[1];
+            quoted.words[size / 8] |= quint64('"') << (8 * (size % 8));
+            quoted.size = size + 1;
+            for (std::size_t byte = 0; byte < quoted.size; ++byte) {
+                quoted.masks[byte / 8] |= quint64(0xff) << (8 * (byte % 8));
+            }
+        }
+        return result;
+    }();
+    return values.data();
+}
+
+// The case among `raws` that the 16 bytes `low`, `high` start with, counted
+// from 1, or 0 for none; every case compared, without a branch. (The raw
+// values differ, so at most one matches.)
+template<std::size_t... i>
+Q_ALWAYS_INLINE std::size_t matchingCase(quint64 low, quint64 high, const QuotedRaw* raws,
+                                         std::index_sequence<i...>)
+{
+    const auto matches = [low, high](const QuotedRaw& raw) {
+        return (((low ^ raw.words[0]) & raw.masks[0]) | ((high ^ raw.words[1]) & raw.masks[1])) ==
+               0;
+    };
+    return ((std::size_t(matches(raws[i])) * (i + 1)) | ...);
+}
+
 // A raw value: letters only, so one that matches is valid JSON as it stands.
+// No raw value holds a quote, so the one that matches ends at the first.
 template<typename E>
-Q_ALWAYS_INLINE bool readEnumeration(const char*& p, const PackedText* raws, E& value)
+Q_ALWAYS_INLINE bool readEnumeration(const char*& p, const QuotedRaw* raws, E& value)
 {
     if (*p != '"') {
         return false;
     }
-    // The closing quote among the next 16 bytes; a longer text is no raw
-    // value.
     const char* const start = p + 1;
-    const quint64 low = zeroBytes(qFromLittleEndian<quint64>(start) ^ (kOnes * '"'));
-    const quint64 high = zeroBytes(qFromLittleEndian<quint64>(start + 8) ^ (kOnes * '"'));
-    if (low == 0 && high == 0) {
+    const auto low = qFromLittleEndian<quint64>(start);
+    const auto high = qFromLittleEndian<quint64>(start + 8);
+    const std::size_t found =
+        matchingCase(low, high, raws, std::make_index_sequence<EnumCases<E>::all.size()>());
+    if (found == 0) {
         return false;
     }
-    const char* const quote =
-        start + (low ? qCountTrailingZeroBits(low) / 8 : 8 + qCountTrailingZeroBits(high) / 8);
-    const std::optional<E> found =
-        enumerationOf<E>(packedInPlace(start, std::size_t(quote - start)), raws);
-    if (!found) {
-        return false;
-    }
-    value = *found;
-    p = quote + 1;
+    value = EnumCases<E>::all[found - 1];
+    // From the quote found apart, so that the next step need not wait for
+    // the comparisons.
+    const quint64 lowQuote = zeroBytes(low ^ (kOnes * '"'));
+    const quint64 highQuote = zeroBytes(high ^ (kOnes * '"'));
+    p = start + 1 +
+        (lowQuote ? qCountTrailingZeroBits(lowQuote) / 8
+                  : 8 + qCountTrailingZeroBits(highQuote) / 8);
     return true;
 }
 
@@ -343,6 +456,27 @@ Q_ALWAYS_INLINE bool readInteger(const char*& p, qint64& number)
     return true;
 }
 
+// The values of an element read so far, and which keys they came from.
+struct Members
+{
+    QUuid id;
+    QString name;
+    qint64 date = 0;
+    qint64 createdAt = 0;
+    std::optional<QString> icon;
+    std::optional<QByteArray> image;
+    EventUnit unit = EventUnit::day;
+    EventRepeat repeatRule = EventRepeat::noRepeat;
+    EventReminder reminder = EventReminder::noRemind;
+    EventType type = EventType::date;
+    qint64 order = 0;
+    unsigned seen = 0;
+};
+
+// How a member in the writer's order went: read, refused, or not there (so
+// that the general loop takes over where it stands).
+enum class Step { read, refused, elsewhere };
+
 class OnePassReader
 {
 public:
@@ -358,125 +492,175 @@ public:
     [[nodiscard]] const char* end() const { return m_end; }
 
 private:
+    bool readValue(const char*& p, Key key, Members& members);
+    template<Key key> Step member(const char*& p, Members& members);
+    bool readMembers(const char*& p, Members& members);
+
     const char* m_end;
     const QDateTime& m_readTime;
-    const PackedText* m_units = packedRawValues<EventUnit>();
-    const PackedText* m_repeats = packedRawValues<EventRepeat>();
-    const PackedText* m_reminders = packedRawValues<EventReminder>();
-    const PackedText* m_types = packedRawValues<EventType>();
+    const QuotedRaw* m_units = quotedRawValues<EventUnit>();
+    const QuotedRaw* m_repeats = quotedRawValues<EventRepeat>();
+    const QuotedRaw* m_reminders = quotedRawValues<EventReminder>();
+    const QuotedRaw* m_types = quotedRawValues<EventType>();
     std::string m_text;
     QByteArray m_image;
 };
 
-const char* OnePassReader::readElement(const char* at, QList<Event>& events)
+Q_ALWAYS_INLINE bool OnePassReader::readValue(const char*& p, Key key, Members& members)
 {
-    // A local position (never its address taken) can stay in a register.
-    const char* p = at;
-    QUuid id;
-    QString name;
-    qint64 date = 0;
-    qint64 createdAt = 0;
-    std::optional<QString> icon;
-    std::optional<QByteArray> image;
-    EventUnit unit = EventUnit::day;
-    EventRepeat repeatRule = EventRepeat::noRepeat;
-    EventReminder reminder = EventReminder::noRemind;
-    EventType type = EventType::date;
-    qint64 order = 0;
-    unsigned seen = 0;
+    switch (key) {
+    case CreatedAt:
+        return readDate(p, members.createdAt);
+    case Date:
+        return readDate(p, members.date);
+    case Icon:
+        return readQString(p, m_text, members.icon.emplace());
+    case IconImageData:
+        return readImage(p, m_end, m_image, members.image);
+    case Id:
+        return readId(p, members.id);
+    case ManualSortOrder:
+        return readInteger(p, members.order);
+    case Name:
+        return readQString(p, m_text, members.name);
+    case Reminder:
+        return readEnumeration(p, m_reminders, members.reminder);
+    case RepeatRule:
+        return readEnumeration(p, m_repeats, members.repeatRule);
+    case Type:
+        return readEnumeration(p, m_types, members.type);
+    case Unit:
+        return readEnumeration(p, m_units, members.unit);
+    case KeyCount:
+        break;
+    }
+    return false;
+}
 
-    ++p;
+// The member `key` where the writer puts it, after those before it in its
+// order: a key known at compile time compares its lead with constants and
+// reads its value without a jump through the switch.
+template<Key key> Q_ALWAYS_INLINE Step OnePassReader::member(const char*& p, Members& members)
+{
+    if (*p != (key == CreatedAt ? '{' : ',') || !leadAt<key>(p)) {
+        return Step::elsewhere;
+    }
+    p += kLeads[key].size;
+    members.seen |= bit(key);
+    return readValue(p, key, members) ? Step::read : Step::refused;
+}
+
+// The members of the element whose '{' is at `p`, leaving `p` past its '}'.
+bool OnePassReader::readMembers(const char*& p, Members& members)
+{
+    // The writer's order first, as far as the document follows it; an icon
+    // and a picture it leaves out when there are none.
+    Step step = member<CreatedAt>(p, members);
+    if (step == Step::read) {
+        step = member<Date>(p, members);
+    }
+    if (step == Step::read) {
+        if (member<Icon>(p, members) == Step::refused ||
+            member<IconImageData>(p, members) == Step::refused) {
+            return false;
+        }
+        step = member<Id>(p, members);
+    }
+    if (step == Step::read) {
+        step = member<ManualSortOrder>(p, members);
+    }
+    if (step == Step::read) {
+        step = member<Name>(p, members);
+    }
+    if (step == Step::read) {
+        step = member<Reminder>(p, members);
+    }
+    if (step == Step::read) {
+        step = member<RepeatRule>(p, members);
+    }
+    if (step == Step::read) {
+        step = member<Type>(p, members);
+    }
+    if (step == Step::read) {
+        step = member<Unit>(p, members);
+    }
+    if (step == Step::refused) {
+        return false;
+    }
+    if (step == Step::read && qFromLittleEndian<quint32>(p) == packed4("\n  }")) {
+        p += 4;
+        return true;
+    }
+
+    // Whatever else JSON allows: from the brace when no member has been
+    // read yet, else from the end of the last value.
     for (;;) {
+        if (members.seen) {
+            const char next = skipSpace(p);
+            ++p;
+            if (next == '}') {
+                return true;
+            }
+            if (next != ',') {
+                return false;
+            }
+        } else {
+            ++p;
+        }
         if (skipSpace(p) != '"') {
-            return nullptr;
+            return false;
         }
         // An unknown key needs its value checked as JSON, and a repeated one
         // lets an earlier value of any type stand: both are left to the tree.
         const Key key = keyAt(p + 1);
-        if (key == KeyCount || (seen & bit(key))) {
-            return nullptr;
+        if (key == KeyCount || (members.seen & bit(key))) {
+            return false;
         }
-        seen |= bit(key);
+        members.seen |= bit(key);
         p += kKeyNames[key].size() + 2;
         // The writer's " : " in one step, any other spacing in three.
         if (p[0] == ' ' && p[1] == ':' && p[2] == ' ' && static_cast<unsigned char>(p[3]) > ' ') {
             p += 3;
         } else {
             if (skipSpace(p) != ':') {
-                return nullptr;
+                return false;
             }
             ++p;
             skipSpace(p);
         }
-        bool read = false;
-        switch (key) {
-        case CreatedAt:
-            read = readDate(p, createdAt);
-            break;
-        case Date:
-            read = readDate(p, date);
-            break;
-        case Icon:
-            read = readQString(p, m_text, icon.emplace());
-            break;
-        case IconImageData:
-            read = readImage(p, m_end, m_image, image);
-            break;
-        case Id:
-            read = readId(p, id);
-            break;
-        case ManualSortOrder:
-            read = readInteger(p, order);
-            break;
-        case Name:
-            read = readQString(p, m_text, name);
-            break;
-        case Reminder:
-            read = readEnumeration(p, m_reminders, reminder);
-            break;
-        case RepeatRule:
-            read = readEnumeration(p, m_repeats, repeatRule);
-            break;
-        case Type:
-            read = readEnumeration(p, m_types, type);
-            break;
-        case Unit:
-            read = readEnumeration(p, m_units, unit);
-            break;
-        case KeyCount:
-            break;
-        }
-        if (!read) {
-            return nullptr;
-        }
-        const char next = skipSpace(p);
-        ++p;
-        if (next == '}') {
-            break;
-        }
-        if (next != ',') {
-            return nullptr;
+        if (!readValue(p, key, members)) {
+            return false;
         }
     }
+}
+
+const char* OnePassReader::readElement(const char* at, QList<Event>& events)
+{
+    // A local position (never its address taken) can stay in a register.
+    const char* p = at;
+    Members m;
+    if (!readMembers(p, m)) {
+        return nullptr;
+    }
     constexpr unsigned kRequired = bit(Id) | bit(Name) | bit(Date);
-    if ((seen & kRequired) != kRequired) {
+    if ((m.seen & kRequired) != kRequired) {
         return nullptr;
     }
     // Built in one go, so the default member initializers (a fresh random
     // UUID, the clock read twice) never run.
     events.append(Event{
-        .id = id,
-        .name = std::move(name),
-        .date = QDateTime::fromMSecsSinceEpoch(date, Qt::UTC),
-        .unit = unit,
-        .repeatRule = repeatRule,
-        .reminder = reminder,
-        .icon = std::move(icon),
-        .iconImageData = std::move(image),
-        .type = type,
-        .createdAt =
-            seen & bit(CreatedAt) ? QDateTime::fromMSecsSinceEpoch(createdAt, Qt::UTC) : m_readTime,
-        .manualSortOrder = order,
+        .id = m.id,
+        .name = std::move(m.name),
+        .date = QDateTime::fromMSecsSinceEpoch(m.date, Qt::UTC),
+        .unit = m.unit,
+        .repeatRule = m.repeatRule,
+        .reminder = m.reminder,
+        .icon = std::move(m.icon),
+        .iconImageData = std::move(m.image),
+        .type = m.type,
+        .createdAt = m.seen & bit(CreatedAt) ? QDateTime::fromMSecsSinceEpoch(m.createdAt, Qt::UTC)
+                                             : m_readTime,
+        .manualSortOrder = m.order,
     });
     return p;
 }
@@ -520,6 +704,11 @@ std::optional<QList<Event>> EventJsonReading::readInOnePass(QByteArrayView padde
         for (;;) {
             if (*p != '{' || !(p = reader.readElement(p, events))) {
                 return std::nullopt;
+            }
+            // The writer's ",\n  {" between elements in one step.
+            if (qFromLittleEndian<quint32>(p) == packed4(",\n  ") && p[4] == '{') {
+                p += 4;
+                continue;
             }
             const char next = skipSpace(p);
             ++p;

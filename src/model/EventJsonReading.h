@@ -8,7 +8,6 @@
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
-#include <QtEndian>
 #include <QtGlobal>
 #include <string_view>
 
@@ -75,21 +74,6 @@ struct PackedText
         words[i / 8] |= quint64(static_cast<unsigned char>(text[i])) << (8 * (i % 8));
     }
     return {{words[0], words[1]}, text.size()};
-}
-
-// The same for a text followed by enough readable bytes to load both words
-// whole (kPadding covers it), without a loop.
-[[nodiscard]] inline PackedText packedInPlace(const char* text, std::size_t size)
-{
-    if (size > sizeof PackedText::words) {
-        return {};
-    }
-    const auto low = qFromLittleEndian<quint64>(text);
-    const auto high = qFromLittleEndian<quint64>(text + 8);
-    const auto keep = [](std::size_t bytes) {
-        return bytes >= 8 ? ~quint64(0) : (quint64(1) << (8 * bytes)) - 1;
-    };
-    return {{low & keep(size), size > 8 ? high & keep(size - 8) : 0}, size};
 }
 
 // The raw values of an enumeration, packed, in the order of its cases

@@ -433,6 +433,39 @@ void EventJsonReaderTest::onePassReaderAgreesWithTree_data()
                       R"("id":"6F9619FF-8B86-D011-B42D-00C04FC964FF"}])")
         << true;
 
+    // The writer's layout with one member out of its order or spacing: the
+    // reader goes on from where the order broke.
+    const auto edited = [&golden](const QByteArray& from, const QByteArray& to) {
+        QByteArray json = golden;
+        if (!json.contains(from)) {
+            qFatal("not in the golden file: %s", from.constData());
+        }
+        return json.replace(from, to);
+    };
+    const QByteArray member = ",\n    ";
+    QTest::addRow("writer's layout without createdAt")
+        << edited("\"createdAt\" : \"0001-01-01T00:00:00Z\"" + member, "") << true;
+    QTest::addRow("writer's layout, two members swapped")
+        << edited("\"reminder\" : \"onDay\"" + member + "\"repeatRule\" : \"daily\"",
+                  "\"repeatRule\" : \"daily\"" + member + "\"reminder\" : \"onDay\"")
+        << true;
+    QTest::addRow("writer's layout, unknown key among")
+        << edited("\"id\" : \"00000000", "\"note\" : \"x\"" + member + "\"id\" : \"00000000")
+        << true;
+    QTest::addRow("writer's layout, two spaces after a colon")
+        << edited("\"name\" : \"Moon\"", "\"name\" :  \"Moon\"") << true;
+    // A repeated key with another value: the one pass must not take either.
+    QTest::addRow("writer's layout, a key again in its place")
+        << edited("\"date\" : \"1969-07-20T20:17:40Z\"", "\"date\" : \"1969-07-20T20:17:40Z\"" +
+                                                             member +
+                                                             "\"date\" : \"1970-01-01T00:00:00Z\"")
+        << true;
+    QTest::addRow("writer's layout, a key again after the last")
+        << edited("\"unit\" : \"month\"", "\"unit\" : \"month\"" + member + "\"unit\" : \"day\"")
+        << true;
+    QTest::addRow("writer's layout, a raw value refused")
+        << edited("\"reminder\" : \"onDay\"", "\"reminder\" : \"onday\"") << false;
+
     // Texts: escapes, non-ASCII, and what a string may not hold raw.
     const auto withName = [](const QByteArray& name) {
         return R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":")" + name +
