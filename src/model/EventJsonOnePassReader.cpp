@@ -2,6 +2,7 @@
 #include "EventJsonReading.h"
 #include "Iso8601.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <QtAlgorithms>
@@ -262,14 +263,10 @@ bool unescape(std::string_view raw, std::string& out)
     }
 }
 
-// The QString of a string value: UTF-8 checked as simdjson's tree checks it,
-// ASCII (most names) widened without decoding.
-Q_ALWAYS_INLINE bool readQString(const char*& p, std::string& scratch, QString& out)
+// The QString of a string value as scanned: UTF-8 checked as simdjson's
+// tree checks it, ASCII (most names) widened without decoding.
+Q_ALWAYS_INLINE bool textOf(const RawText& raw, std::string& scratch, QString& out)
 {
-    RawText raw;
-    if (!scanString(p, raw)) {
-        return false;
-    }
     std::string_view bytes = raw.bytes;
     if (raw.escaped) {
         if (!unescape(raw.bytes, scratch)) {
@@ -286,6 +283,12 @@ Q_ALWAYS_INLINE bool readQString(const char*& p, std::string& scratch, QString& 
     }
     out = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
     return true;
+}
+
+Q_ALWAYS_INLINE bool readQString(const char*& p, std::string& scratch, QString& out)
+{
+    RawText raw;
+    return scanString(p, raw) && textOf(raw, scratch, out);
 }
 
 // A picture: long Base64 text whose only escape is the "\/" the writer puts
@@ -494,6 +497,7 @@ public:
 private:
     bool readValue(const char*& p, Key key, Members& members);
     template<Key key> Step member(const char*& p, Members& members);
+    bool readIcon(const char*& p, QString& icon);
     bool readMembers(const char*& p, Members& members);
 
     const char* m_end;
@@ -504,7 +508,41 @@ private:
     const QuotedRaw* m_types = quotedRawValues<EventType>();
     std::string m_text;
     QByteArray m_image;
+    // Icons come from a short list (the picker's symbols, a few emoji), so
+    // most events repeat one read shortly before: those share its QString
+    // rather than allocate and convert their own.
+    struct RecentIcon
+    {
+        std::string raw; // as the document spells it
+        QString text;
+    };
+    std::array<RecentIcon, 4> m_recentIcons;
+    std::size_t m_recentCount = 0;
+    std::size_t m_nextRecent = 0;
 };
+
+bool OnePassReader::readIcon(const char*& p, QString& icon)
+{
+    RawText raw;
+    if (!scanString(p, raw)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < m_recentCount; ++i) {
+        if (m_recentIcons[i].raw == raw.bytes) {
+            icon = m_recentIcons[i].text;
+            return true;
+        }
+    }
+    if (!textOf(raw, m_text, icon)) {
+        return false;
+    }
+    RecentIcon& slot = m_recentIcons[m_nextRecent];
+    slot.raw.assign(raw.bytes);
+    slot.text = icon;
+    m_nextRecent = (m_nextRecent + 1) % m_recentIcons.size();
+    m_recentCount = std::min(m_recentCount + 1, m_recentIcons.size());
+    return true;
+}
 
 Q_ALWAYS_INLINE bool OnePassReader::readValue(const char*& p, Key key, Members& members)
 {
@@ -514,7 +552,7 @@ Q_ALWAYS_INLINE bool OnePassReader::readValue(const char*& p, Key key, Members& 
     case Date:
         return readDate(p, members.date);
     case Icon:
-        return readQString(p, m_text, members.icon.emplace());
+        return readIcon(p, members.icon.emplace());
     case IconImageData:
         return readImage(p, m_end, m_image, members.image);
     case Id:

@@ -479,6 +479,16 @@ void EventJsonReaderTest::onePassReaderAgreesWithTree_data()
                              "\xf4\x90\x80\x80", "\xc3"}) {
         QTest::addRow("bad name %s", name) << withName(name) << false;
     }
+    // Icons repeat from element to element, more of them than the reader
+    // keeps at hand, one text spelled two ways.
+    QByteArray icons = "[";
+    for (const char* icon : {"a", "b", R"(a\/b)", "a/b", "\xf0\x9f\x8e\x82", "a", "c", "d", "e",
+                             R"(a\/b)", "b", "\xf0\x9f\x8e\x82", "a/b"}) {
+        icons += R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"n","icon":")" +
+                 QByteArray(icon) + R"(","date":"2025-03-14T09:30:00Z"},)";
+    }
+    icons.back() = ']';
+    QTest::addRow("icons repeated") << icons << true;
     QTest::addRow("escaped key") << document(R"("uni\u0074":"week")") << true;
     QTest::addRow("escaped date") << document({}, R"("2025\u002d03-14T09:30:00Z")") << true;
     QTest::addRow("escaped raw value") << document(R"("unit":"wee\u006b")") << true;
