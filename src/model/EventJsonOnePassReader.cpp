@@ -11,6 +11,11 @@
 #include <string>
 #include <utility>
 
+#if defined(__x86_64__) || defined(_M_X64)
+#include <emmintrin.h>
+#define KESTRUM_READER_SSE2
+#endif
+
 // The one-pass reader: see EventJsonReading.h. It reads the bytes in order,
 // once, expecting the shape of the event file: an array of objects whose
 // members are the known keys, each once, with strings and a plain integer as
@@ -176,8 +181,31 @@ Q_ALWAYS_INLINE bool scanString(const char*& p, RawText& text)
         return false;
     }
     const char* const start = ++p;
-    quint64 bits = 0;
     bool escaped = false;
+#ifdef KESTRUM_READER_SSE2
+    // Sixteen bytes at a time up to the first quote, backslash or control
+    // character (the padding's zeros included); a load starts at most at
+    // the first byte of the padding, which holds all sixteen. The high bits
+    // gather whether the text is all ASCII.
+    unsigned highBits = 0;
+    for (;;) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(chunk, _mm_set1_epi8(0x1f)), chunk);
+        const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')),
+                                                        _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\'))),
+                                           control);
+        const auto stopMask = unsigned(_mm_movemask_epi8(stops));
+        const auto high = unsigned(_mm_movemask_epi8(chunk));
+        if (stopMask == 0) {
+            highBits |= high;
+            p += 16;
+            continue;
+        }
+        const int plain = qCountTrailingZeroBits(stopMask);
+        highBits |= high & ((1u << plain) - 1);
+        p += plain;
+#else
+    quint64 bits = 0;
     for (;;) {
         // Eight bytes at a time up to the first quote, backslash or control
         // character (the padding's zeros included); the padding makes the
@@ -193,6 +221,7 @@ Q_ALWAYS_INLINE bool scanString(const char*& p, RawText& text)
         const int plain = qCountTrailingZeroBits(stops) / 8;
         bits |= plain == 0 ? 0 : word & (~quint64(0) >> (64 - 8 * plain));
         p += plain;
+#endif
         const auto c = static_cast<unsigned char>(*p);
         if (c == '"') {
             break;
@@ -207,10 +236,19 @@ Q_ALWAYS_INLINE bool scanString(const char*& p, RawText& text)
         if (next < 0x20) {
             return false;
         }
+#ifdef KESTRUM_READER_SSE2
+        highBits |= next & 0x80;
+#else
         bits |= next;
+#endif
         p += 2;
     }
-    text = {std::string_view(start, std::size_t(p - start)), escaped, (bits & kHighBits) == 0};
+#ifdef KESTRUM_READER_SSE2
+    const bool ascii = highBits == 0;
+#else
+    const bool ascii = (bits & kHighBits) == 0;
+#endif
+    text = {std::string_view(start, std::size_t(p - start)), escaped, ascii};
     ++p;
     return true;
 }

@@ -64,6 +64,8 @@ private slots:
     void deepNestingAndHugeInputFailCleanly();
     void onePassReaderAgreesWithTree_data();
     void onePassReaderAgreesWithTree();
+    void nameWithCharacterAtEveryPlace_data();
+    void nameWithCharacterAtEveryPlace();
     void idCharacterAtEveryPlace_data();
     void datesOnEveryDay_data();
     void datesOnEveryDay();
@@ -530,6 +532,40 @@ void EventJsonReaderTest::onePassReaderAgreesWithTree()
     QCOMPARE(result.error, tree.error);
     QVERIFY(result.events == tree.events);
     QVERIFY2(result.ok() == valid, qPrintable(result.error));
+}
+
+void EventJsonReaderTest::nameWithCharacterAtEveryPlace_data()
+{
+    // Texts are scanned many bytes at a time, so what ends a run (a quote,
+    // an escape, a byte that is not ASCII or not allowed) is tried at each
+    // place of names longer than one run and a half.
+    QTest::addColumn<QByteArray>("inserted");
+    QTest::addColumn<bool>("valid");
+    QTest::addRow("escaped quote") << QByteArray(R"(\")") << true;
+    QTest::addRow("escaped backslash") << QByteArray(R"(\\)") << true;
+    QTest::addRow("two bytes of UTF-8") << QByteArray("\xc3\xa9") << true;
+    QTest::addRow("delete") << QByteArray("\x7f") << true;
+    QTest::addRow("control character") << QByteArray("\x1f") << false;
+    QTest::addRow("lone continuation byte") << QByteArray("\x80") << false;
+    QTest::addRow("unknown escape") << QByteArray(R"(\q)") << false;
+}
+
+void EventJsonReaderTest::nameWithCharacterAtEveryPlace()
+{
+    QFETCH(QByteArray, inserted);
+    QFETCH(bool, valid);
+    for (int size = 0; size <= 40; ++size) {
+        for (int place = 0; place <= size; ++place) {
+            QByteArray name(size, 'x');
+            name.insert(place, inserted);
+            const QByteArray json = document().replace(R"("name":"n")", R"("name":")" + name + '"');
+            const EventJson::DecodeResult result = EventJson::decode(json, kReadTime);
+            const EventJson::DecodeResult tree = EventJsonReading::decodeWithTree(json, kReadTime);
+            QCOMPARE(result.error, tree.error);
+            QVERIFY2(result.events == tree.events, name.constData());
+            QVERIFY2(result.ok() == valid, name.constData());
+        }
+    }
 }
 
 void EventJsonReaderTest::idCharacterAtEveryPlace_data()
