@@ -121,13 +121,18 @@ bool parseText(QByteArrayView text, qint64& result)
         !fits(x2, 0x0009090000000000)) {
         return false;
     }
+    // Each pair of digits at once: a byte times ten plus the byte after it
+    // is the pair's value (at most 99, so no carry crosses a byte).
+    const auto pairs = [](quint64 x) { return x * 10 + (x >> 8); };
     const auto at = [](quint64 x, int i) { return int((x >> (8 * i)) & 0xff); };
-    const int year = at(x0, 0) * 1000 + at(x0, 1) * 100 + at(x0, 2) * 10 + at(x0, 3);
-    const int month = at(x0, 5) * 10 + at(x0, 6);
-    const int day = at(x1, 0) * 10 + at(x1, 1);
-    const int hour = at(x1, 3) * 10 + at(x1, 4);
-    const int minute = at(x1, 6) * 10 + at(x1, 7);
-    const int second = at(x2, 5) * 10 + at(x2, 6);
+    const quint64 p0 = pairs(x0);
+    const quint64 p1 = pairs(x1);
+    const int year = at(p0, 0) * 100 + at(p0, 2);
+    const int month = at(p0, 5);
+    const int day = at(p1, 0);
+    const int hour = at(p1, 3);
+    const int minute = at(p1, 6);
+    const int second = at(pairs(x2), 5);
     // No leap second: the event file never holds one and QDateTime cannot.
     // One branch for the ranges, which hold for every date of a good file, and
     // the length of the month only for a day past the 28th.
