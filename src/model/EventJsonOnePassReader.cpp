@@ -544,6 +544,16 @@ private:
     const QuotedRaw* m_repeats = quotedRawValues<EventRepeat>();
     const QuotedRaw* m_reminders = quotedRawValues<EventReminder>();
     const QuotedRaw* m_types = quotedRawValues<EventType>();
+    // A moment in UTC, set on a copy of a UTC date-time: less work than
+    // QDateTime::fromMSecsSinceEpoch, which sets up the time spec anew.
+    [[nodiscard]] QDateTime utc(qint64 msecs) const
+    {
+        QDateTime moment = m_utc;
+        moment.setMSecsSinceEpoch(msecs);
+        return moment;
+    }
+
+    const QDateTime m_utc = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
     std::string m_text;
     QByteArray m_image;
     // Icons come from a short list (the picker's symbols, a few emoji), so
@@ -727,15 +737,14 @@ const char* OnePassReader::readElement(const char* at, QList<Event>& events)
     events.append(Event{
         .id = m.id,
         .name = std::move(m.name),
-        .date = QDateTime::fromMSecsSinceEpoch(m.date, Qt::UTC),
+        .date = utc(m.date),
         .unit = m.unit,
         .repeatRule = m.repeatRule,
         .reminder = m.reminder,
         .icon = std::move(m.icon),
         .iconImageData = std::move(m.image),
         .type = m.type,
-        .createdAt = m.seen & bit(CreatedAt) ? QDateTime::fromMSecsSinceEpoch(m.createdAt, Qt::UTC)
-                                             : m_readTime,
+        .createdAt = m.seen & bit(CreatedAt) ? utc(m.createdAt) : m_readTime,
         .manualSortOrder = m.order,
     });
     return p;

@@ -531,6 +531,12 @@ void EventJsonReaderTest::onePassReaderAgreesWithTree()
     const EventJson::DecodeResult tree = EventJsonReading::decodeWithTree(json, kReadTime);
     QCOMPARE(result.error, tree.error);
     QVERIFY(result.events == tree.events);
+    // Equal date-times may differ in their time spec, which equality leaves
+    // out.
+    for (qsizetype i = 0; i < result.events.size(); ++i) {
+        QCOMPARE(result.events[i].date.timeSpec(), tree.events[i].date.timeSpec());
+        QCOMPARE(result.events[i].createdAt.timeSpec(), tree.events[i].createdAt.timeSpec());
+    }
     QVERIFY2(result.ok() == valid, qPrintable(result.error));
 }
 
