@@ -750,30 +750,10 @@ const char* OnePassReader::readElement(const char* at, QList<Event>& events)
     return p;
 }
 
-// How many events the document can hold at most: one per '{', and one per
-// 85 bytes, the least an element with its id, name and date takes (this
-// bounds a document of braces in a name). Growing the list as it goes would
-// move every event a few times and, for a large file, touch fresh pages each
-// time; memchr finds the few braces of a file quickly.
-qsizetype eventsAtMost(QByteArrayView json)
-{
-    constexpr qsizetype kSmallestElement = 85;
-    const qsizetype limit = json.size() / kSmallestElement + 1;
-    qsizetype count = 0;
-    const char* at = json.data();
-    const char* const end = at + json.size();
-    while (count < limit &&
-           (at = static_cast<const char*>(std::memchr(at, '{', std::size_t(end - at))))) {
-        ++count;
-        ++at;
-    }
-    return count;
-}
-
 } // namespace
 
-std::optional<QList<Event>> EventJsonReading::readInOnePass(QByteArrayView padded,
-                                                            const QDateTime& readTime)
+std::optional<QList<Event>>
+EventJsonReading::readInOnePass(QByteArrayView padded, const QDateTime& readTime, qsizetype braces)
 {
     OnePassReader reader(padded, readTime);
     const char* p = padded.data();
@@ -782,7 +762,12 @@ std::optional<QList<Event>> EventJsonReading::readInOnePass(QByteArrayView padde
     }
     ++p;
     QList<Event> events;
-    events.reserve(eventsAtMost(padded));
+    // At most one event per '{', and one per 85 bytes, the least an element
+    // with its id, name and date takes (this bounds a document of braces in
+    // a name). Growing the list as it goes would move every event a few
+    // times and, for a large file, touch fresh pages each time.
+    constexpr qsizetype kSmallestElement = 85;
+    events.reserve(std::min(braces, padded.size() / kSmallestElement + 1));
     if (skipSpace(p) == ']') {
         ++p;
     } else {

@@ -1,6 +1,7 @@
 #include "EventJsonReading.h"
 #include "Iso8601.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -9,7 +10,7 @@
 
 #if defined(__x86_64__) || defined(_M_X64)
 #include <emmintrin.h>
-#define KESTRUM_UUID_SSE2
+#define KESTRUM_READER_SSE2
 #endif
 
 using namespace EventJsonReading;
@@ -48,12 +49,11 @@ EventJson::DecodeResult decodeWith(QByteArrayView json, const QDateTime& readTim
                 QStringLiteral("not valid JSON: %1")
                     .arg(QLatin1StringView(simdjson::error_message(simdjson::MEMALLOC)))};
     }
-    std::memcpy(copy.get(), json.data(), size);
-    std::memset(copy.get() + size, 0, kPadding);
+    const qsizetype braces = copyPadded(json, copy.get());
     const QByteArrayView padded(copy.get(), qsizetype(size));
 
     if (readers == Readers::both) {
-        if (std::optional<QList<Event>> events = readInOnePass(padded, readTime)) {
+        if (std::optional<QList<Event>> events = readInOnePass(padded, readTime, braces)) {
             return {*std::move(events), {}};
         }
     }
@@ -64,7 +64,7 @@ EventJson::DecodeResult decodeWith(QByteArrayView json, const QDateTime& readTim
 
 namespace {
 
-#ifdef KESTRUM_UUID_SSE2
+#ifdef KESTRUM_READER_SSE2
 // Sixteen hex digits as eight bytes, in the 16-bit lanes of the result; clears
 // `valid` for any other character. SSE2 is part of every x86-64 processor.
 __m128i hexBytes(__m128i digits, bool& valid)
@@ -128,7 +128,7 @@ bool EventJsonReading::parseUuid(std::string_view text, QUuid& id)
     const quint64 words[4] = {load8(0), load4(9) | load4(14) << 32, load4(19) | load4(24) << 32,
                               load8(28)};
     bool valid = true;
-#ifdef KESTRUM_UUID_SSE2
+#ifdef KESTRUM_READER_SSE2
     const auto vector = [](quint64 low, quint64 high) {
         return _mm_unpacklo_epi64(_mm_cvtsi64_si128(qint64(low)), _mm_cvtsi64_si128(qint64(high)));
     };
@@ -190,6 +190,34 @@ QString EventJsonReading::fromUtf8(std::string_view text)
         return QString::fromLatin1(text.data(), qsizetype(text.size()));
     }
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+qsizetype EventJsonReading::copyPadded(QByteArrayView json, char* padded)
+{
+    const char* from = json.data();
+    const char* const end = from + json.size();
+    char* to = padded;
+    qsizetype braces = 0;
+#ifdef KESTRUM_READER_SSE2
+    // Sixteen bytes at a time, where the document holds as many, the braces
+    // gathered in byte counters that are summed before any can overflow.
+    const __m128i brace = _mm_set1_epi8('{');
+    while (end - from >= 16) {
+        __m128i counters = _mm_setzero_si128();
+        for (int step = 0; step < 255 && end - from >= 16; ++step, from += 16, to += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), chunk);
+            counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(chunk, brace));
+        }
+        const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+        braces += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+    }
+#endif
+    const auto rest = std::size_t(end - from);
+    std::memcpy(to, from, rest);
+    braces += std::count(from, end, '{');
+    std::memset(to + rest, 0, kPadding);
+    return braces;
 }
 
 EventJson::DecodeResult EventJsonReading::decodeWithTree(QByteArrayView json,

@@ -106,8 +106,14 @@ template<typename E> [[nodiscard]] std::optional<E> enumerationOf(const PackedTe
 
 // `padded` holds the document, followed by kPadding zero bytes.
 [[nodiscard]] EventJson::DecodeResult readTree(QByteArrayView padded, const QDateTime& readTime);
-[[nodiscard]] std::optional<QList<Event>> readInOnePass(QByteArrayView padded,
-                                                        const QDateTime& readTime);
+// `braces`: how many '{' the document holds (see copyPadded).
+[[nodiscard]] std::optional<QList<Event>>
+readInOnePass(QByteArrayView padded, const QDateTime& readTime, qsizetype braces);
+
+// Copies `json` to `padded`, which has room for it and kPadding bytes more,
+// and zeros those; returns how many '{' the document holds, counted on the
+// way: a pass of its own would read the whole document once more.
+qsizetype copyPadded(QByteArrayView json, char* padded);
 
 // EventJson::decode with the tree reader alone: what decode must always
 // agree with.

@@ -66,6 +66,7 @@ private slots:
     void onePassReaderAgreesWithTree();
     void nameWithCharacterAtEveryPlace_data();
     void nameWithCharacterAtEveryPlace();
+    void paddedCopyCountsBraces();
     void idCharacterAtEveryPlace_data();
     void datesOnEveryDay_data();
     void datesOnEveryDay();
@@ -571,6 +572,26 @@ void EventJsonReaderTest::nameWithCharacterAtEveryPlace()
             QVERIFY2(result.events == tree.events, name.constData());
             QVERIFY2(result.ok() == valid, name.constData());
         }
+    }
+}
+
+void EventJsonReaderTest::paddedCopyCountsBraces()
+{
+    // The copy is made sixteen bytes at a time with a tail, and the braces
+    // it counts size the list: every length around those steps, a brace in
+    // every other place, and long enough for the counters to be summed on
+    // the way.
+    for (const qsizetype size : {0, 1, 15, 16, 17, 31, 33, 4079, 4080, 4081, 9000}) {
+        QByteArray json(size, 'x');
+        qsizetype expected = 0;
+        for (qsizetype i = 0; i < size; i += 2) {
+            json[i] = '{';
+            ++expected;
+        }
+        QByteArray padded(size + qsizetype(EventJsonReading::kPadding), '\xff');
+        QCOMPARE(EventJsonReading::copyPadded(json, padded.data()), expected);
+        QCOMPARE(padded.first(size), json);
+        QCOMPARE(padded.sliced(size), QByteArray(qsizetype(EventJsonReading::kPadding), '\0'));
     }
 }
 
