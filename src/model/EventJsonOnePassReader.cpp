@@ -142,17 +142,41 @@ static_assert(kLeads[ManualSortOrder].size <= sizeof Lead::words);
 template<Key key> Q_ALWAYS_INLINE bool leadAt(const char* p)
 {
     static constexpr Lead lead = kLeads[key];
-    const auto differ = [p](std::size_t i) {
+#ifdef KESTRUM_READER_SSE2
+    // Sixteen bytes a compare; `compared` has a bit for each byte of the
+    // lead in the half.
+    const auto differs = [p](std::size_t half) {
+        constexpr auto compared = [](std::size_t half) {
+            unsigned bits = 0;
+            for (std::size_t i = 0; i < 16; ++i) {
+                const std::size_t byte = 16 * half + i;
+                bits |= ((lead.masks[byte / 8] >> (8 * (byte % 8))) & 1) << i;
+            }
+            return bits;
+        };
+        const __m128i expected =
+            _mm_set_epi64x(qint64(lead.words[2 * half + 1]), qint64(lead.words[2 * half]));
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * half));
+        const auto same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, expected)));
+        return ~same & (half == 0 ? compared(0) : compared(1));
+    };
+    unsigned different = differs(0);
+    if constexpr (lead.size > 16) {
+        different |= differs(1);
+    }
+#else
+    const auto differs = [p](std::size_t i) {
         return (qFromLittleEndian<quint64>(p + 8 * i) ^ lead.words[i]) & lead.masks[i];
     };
-    quint64 differs = differ(0) | differ(1);
+    quint64 different = differs(0) | differs(1);
     if constexpr (lead.size > 16) {
-        differs |= differ(2);
+        different |= differs(2);
     }
     if constexpr (lead.size > 24) {
-        differs |= differ(3);
+        different |= differs(3);
     }
-    return differs == 0 && static_cast<unsigned char>(p[lead.size]) > ' ';
+#endif
+    return different == 0 && static_cast<unsigned char>(p[lead.size]) > ' ';
 }
 
 constexpr quint32 packed4(const char (&text)[5])
@@ -408,7 +432,8 @@ struct QuotedRaw
 {
     quint64 words[2] = {};
     quint64 masks[2] = {};
-    std::size_t size = 0; // with the quote
+    unsigned compared = 0; // a bit for each byte in the masks
+    std::size_t size = 0;  // with the quote
 };
 
 template<typename E> const QuotedRaw* quotedRawValues()
@@ -426,6 +451,7 @@ template<typename E> const QuotedRaw* quotedRawValues()
             quoted.size = size + 1;
             for (std::size_t byte = 0; byte < quoted.size; ++byte) {
                 quoted.masks[byte / 8] |= quint64(0xff) << (8 * (byte % 8));
+                quoted.compared |= 1u << byte;
             }
         }
         return result;
@@ -437,13 +463,24 @@ template<typename E> const QuotedRaw* quotedRawValues()
 // from 1, or 0 for none; every case compared, without a branch. (The raw
 // values differ, so at most one matches.)
 template<std::size_t... i>
-Q_ALWAYS_INLINE std::size_t matchingCase(quint64 low, quint64 high, const QuotedRaw* raws,
+Q_ALWAYS_INLINE std::size_t matchingCase(const char* text, const QuotedRaw* raws,
                                          std::index_sequence<i...>)
 {
+#ifdef KESTRUM_READER_SSE2
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    const auto matches = [chunk](const QuotedRaw& raw) {
+        const __m128i expected = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw.words));
+        const auto same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, expected)));
+        return (same & raw.compared) == raw.compared;
+    };
+#else
+    const auto low = qFromLittleEndian<quint64>(text);
+    const auto high = qFromLittleEndian<quint64>(text + 8);
     const auto matches = [low, high](const QuotedRaw& raw) {
         return (((low ^ raw.words[0]) & raw.masks[0]) | ((high ^ raw.words[1]) & raw.masks[1])) ==
                0;
     };
+#endif
     return ((std::size_t(matches(raws[i])) * (i + 1)) | ...);
 }
 
@@ -459,7 +496,7 @@ Q_ALWAYS_INLINE bool readEnumeration(const char*& p, const QuotedRaw* raws, E& v
     const auto low = qFromLittleEndian<quint64>(start);
     const auto high = qFromLittleEndian<quint64>(start + 8);
     const std::size_t found =
-        matchingCase(low, high, raws, std::make_index_sequence<EnumCases<E>::all.size()>());
+        matchingCase(start, raws, std::make_index_sequence<EnumCases<E>::all.size()>());
     if (found == 0) {
         return false;
     }
