@@ -7,6 +7,7 @@
 #include <new>
 #include <QtEndian>
 #include <simdjson.h>
+#include <type_traits>
 
 #if defined(__x86_64__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -137,11 +138,16 @@ bool EventJsonReading::parseUuid(std::string_view text, QUuid& id)
     if (!valid) {
         return false;
     }
-    uchar bytes[16];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), _mm_packus_epi16(first, second));
-    id = QUuid(qFromBigEndian<quint32>(bytes), qFromBigEndian<quint16>(bytes + 4),
-               qFromBigEndian<quint16>(bytes + 6), bytes[8], bytes[9], bytes[10], bytes[11],
-               bytes[12], bytes[13], bytes[14], bytes[15]);
+    // The sixteen bytes in reading order; QUuid holds its first three
+    // fields in the processor's order (little-endian), so their bytes turn
+    // round: each pair's, then the first two pairs.
+    const __m128i bytes = _mm_packus_epi16(first, second);
+    const __m128i pairsTurned = _mm_or_si128(_mm_slli_epi16(bytes, 8), _mm_srli_epi16(bytes, 8));
+    const __m128i fieldsTurned = _mm_shufflelo_epi16(pairsTurned, _MM_SHUFFLE(3, 2, 0, 1));
+    const __m128i layout =
+        _mm_castpd_si128(_mm_move_sd(_mm_castsi128_pd(bytes), _mm_castsi128_pd(fieldsTurned)));
+    static_assert(sizeof(QUuid) == 16 && std::is_trivially_copyable_v<QUuid>);
+    std::memcpy(static_cast<void*>(&id), &layout, sizeof id);
 #else
     const quint32 first = hexWord(words[0], valid);
     const quint32 second = hexWord(words[1], valid);
