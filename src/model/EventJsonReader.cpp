@@ -218,6 +218,25 @@ qsizetype EventJsonReading::copyPadded(QByteArrayView json, char* padded)
         const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
         braces += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
     }
+#else
+    // Eight bytes at a time into byte counters, as the SSE2 steps do: a
+    // byte-wise count, like a memchr per brace, costs more than the copy.
+    constexpr quint64 kLow = 0x7f7f7f7f7f7f7f7f;
+    constexpr quint64 kLanes = 0x00ff00ff00ff00ff;
+    const std::size_t whole = std::size_t(end - from) / 8 * 8;
+    std::memcpy(to, from, whole);
+    const char* const stop = from + whole;
+    while (from < stop) {
+        quint64 counters = 0;
+        for (int step = 0; step < 255 && from < stop; ++step, from += 8, to += 8) {
+            const quint64 x = qFromUnaligned<quint64>(from) ^ (0x0101010101010101 * '{');
+            // The high bit of each byte that is zero, exactly: no carry
+            // crosses a byte.
+            counters += (~(((x & kLow) + kLow) | x | kLow)) >> 7;
+        }
+        const quint64 pairs = (counters & kLanes) + ((counters >> 8) & kLanes);
+        braces += qsizetype((pairs * 0x0001000100010001) >> 48);
+    }
 #endif
     const auto rest = std::size_t(end - from);
     std::memcpy(to, from, rest);
