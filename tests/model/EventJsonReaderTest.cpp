@@ -68,9 +68,9 @@ private slots:
     void nameWithCharacterAtEveryPlace();
     void paddedCopyCountsBraces();
     void idCharacterAtEveryPlace_data();
+    void idCharacterAtEveryPlace();
     void datesOnEveryDay_data();
     void datesOnEveryDay();
-    void idCharacterAtEveryPlace();
 };
 
 void EventJsonReaderTest::onlyRequiredKeysGivesDefaults()
