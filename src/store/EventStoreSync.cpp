@@ -276,6 +276,12 @@ void EventStore::absorbConflictCopies()
         const QString copy = folder.filePath(name);
         const std::optional<EventFile::Stamp> stamp = EventFile::stamp(copy);
         const EventFile::ReadResult file = EventFile::read(copy);
+        if (file.ok() && file.bytes.isEmpty()) {
+            // No list yet: the tool is still making it (a copy that arrives
+            // from another computer can stand empty for a moment). Merged
+            // in a later round, untold.
+            continue;
+        }
         EventJson::DecodeResult decoded;
         if (file.ok()) {
             decoded = EventJson::decode(file.bytes, Clock::now());

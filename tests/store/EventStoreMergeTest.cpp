@@ -492,6 +492,31 @@ private slots:
         QVERIFY(!QFileInfo::exists(store->mergedFolder()));
     }
 
+    // An empty copy holds no list yet: a later round merges it once it does.
+    void anEmptyConflictCopyWaitsUntold()
+    {
+        useSyncFolder();
+        const Event shared = dateEvent(QStringLiteral("Shared"), utc(2027, 1, 1), 0);
+        QVERIFY(TempHome::writeFile(m_home->cloudFile(), EventJson::encode({shared})));
+        const QString copy = QDir(m_home->syncFolder())
+                                 .filePath("events.sync-conflict-20261213-101500-ABCDEF7.json");
+        QVERIFY(TempHome::writeFile(copy, QByteArray()));
+
+        auto store = m_home->makeStore();
+        StdoutCapture out;
+        store->setKeepsInStep(true);
+        QCOMPARE(out.text(), QString());
+        QCOMPARE(store->problem(), QString());
+        QVERIFY(QFileInfo::exists(copy));
+
+        QVERIFY(TempHome::writeFile(
+            copy, EventJson::encode(
+                      {shared, dateEvent(QStringLiteral("From the copy"), utc(2027, 2, 1), 1)})));
+        store->absorbConflictCopies();
+        QCOMPARE(sortedNames(store->events()), (QStringList{"From the copy", "Shared"}));
+        QVERIFY(!QFileInfo::exists(copy));
+    }
+
     // The base is this computer's: in its home folder, never in the sync
     // folder, and always the file as last read or written.
     void baseIsKeptOnThisComputer()
