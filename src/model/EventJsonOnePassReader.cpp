@@ -572,6 +572,7 @@ public:
 private:
     bool readValue(const char*& p, Key key, Members& members);
     template<Key key> Step member(const char*& p, Members& members);
+    template<Key... keys> Step inOrder(const char*& p, Members& members);
     bool readIcon(const char*& p, QString& icon);
     bool readMembers(const char*& p, Members& members);
 
@@ -582,7 +583,7 @@ private:
     const QuotedRaw* m_reminders = quotedRawValues<EventReminder>();
     const QuotedRaw* m_types = quotedRawValues<EventType>();
     // A moment in UTC, set on a copy of a UTC date-time: less work than
-    // QDateTime::fromMSecsSinceEpoch, which sets up the time spec anew.
+    // QDateTime::fromMSecsSinceEpoch, which works out anew that it is UTC.
     [[nodiscard]] QDateTime utc(qint64 msecs) const
     {
         QDateTime moment = m_utc;
@@ -673,39 +674,27 @@ template<Key key> Q_ALWAYS_INLINE Step OnePassReader::member(const char*& p, Mem
     return readValue(p, key, members) ? Step::read : Step::refused;
 }
 
+// The members `keys` one after the other, as long as each is read: how the
+// last one tried went.
+template<Key... keys> Q_ALWAYS_INLINE Step OnePassReader::inOrder(const char*& p, Members& members)
+{
+    Step step = Step::read;
+    (void)(... && ((step = member<keys>(p, members)) == Step::read));
+    return step;
+}
+
 // The members of the element whose '{' is at `p`, leaving `p` past its '}'.
 bool OnePassReader::readMembers(const char*& p, Members& members)
 {
     // The writer's order first, as far as the document follows it; an icon
     // and a picture it leaves out when there are none.
-    Step step = member<CreatedAt>(p, members);
-    if (step == Step::read) {
-        step = member<Date>(p, members);
-    }
+    Step step = inOrder<CreatedAt, Date>(p, members);
     if (step == Step::read) {
         if (member<Icon>(p, members) == Step::refused ||
             member<IconImageData>(p, members) == Step::refused) {
             return false;
         }
-        step = member<Id>(p, members);
-    }
-    if (step == Step::read) {
-        step = member<ManualSortOrder>(p, members);
-    }
-    if (step == Step::read) {
-        step = member<Name>(p, members);
-    }
-    if (step == Step::read) {
-        step = member<Reminder>(p, members);
-    }
-    if (step == Step::read) {
-        step = member<RepeatRule>(p, members);
-    }
-    if (step == Step::read) {
-        step = member<Type>(p, members);
-    }
-    if (step == Step::read) {
-        step = member<Unit>(p, members);
+        step = inOrder<Id, ManualSortOrder, Name, Reminder, RepeatRule, Type, Unit>(p, members);
     }
     if (step == Step::refused) {
         return false;

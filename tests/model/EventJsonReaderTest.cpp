@@ -532,8 +532,8 @@ void EventJsonReaderTest::onePassReaderAgreesWithTree()
     const EventJson::DecodeResult tree = EventJsonReading::decodeWithTree(json, kReadTime);
     QCOMPARE(result.error, tree.error);
     QVERIFY(result.events == tree.events);
-    // Equal date-times may differ in their time spec, which equality leaves
-    // out.
+    // Equal date-times may differ in being UTC or local time, which
+    // equality leaves out.
     for (qsizetype i = 0; i < result.events.size(); ++i) {
         QCOMPARE(result.events[i].date.timeSpec(), tree.events[i].date.timeSpec());
         QCOMPARE(result.events[i].createdAt.timeSpec(), tree.events[i].createdAt.timeSpec());
